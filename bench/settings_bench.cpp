@@ -1,0 +1,160 @@
+// Cost of one stored-settings write as the store grows, beside the usual alternative of
+// rewriting the whole settings file (temp file + rename) on every write.
+//
+// Files live under $VELMORA_BENCH_TMP, else the system temp folder; run it on the disk the
+// game would use. Besides the time per write, each run reports p99_us and max_us of single
+// writes, where an automatic checkpoint of the log would show up as a hitch.
+
+#include "engine/StoredSettings.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path FreshFolder(const std::string& name) {
+    const char* base = std::getenv("VELMORA_BENCH_TMP");
+    const fs::path root = base && *base ? fs::path(base) : fs::temp_directory_path();
+    const fs::path folder = root / ("velmora-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::string KeyOf(std::int64_t i) { return "Kkalsdklasdkasl" + std::to_string(i * 7919 % 1000003); }
+
+// Fills the store through a plain connection in one transaction: the set-up is not measured.
+void Prefill(const fs::path& file, std::int64_t count) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value); BEGIN",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO prefs VALUES(?1, ?2)", -1, &insert, nullptr);
+    for (std::int64_t i = 0; i < count; ++i) {
+        const std::string key = KeyOf(i);
+        sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(insert, 2, i);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// Up to 1000 stored keys spread over the whole store; the writes cycle through them.
+std::vector<std::string> SpreadKeys(std::int64_t count) {
+    const std::int64_t n = std::min<std::int64_t>(count, 1000);
+    std::vector<std::string> keys;
+    for (std::int64_t i = 0; i < n; ++i) keys.push_back(KeyOf(i * (count / n)));
+    return keys;
+}
+
+void ReportSpread(benchmark::State& state, std::vector<double>& micros) {
+    if (micros.empty()) return;
+    std::sort(micros.begin(), micros.end());
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    state.counters["max_us"] = micros.back();
+}
+
+void BM_StoredSettingsSetInt(benchmark::State& state) {
+    const std::int64_t count = state.range(0);
+    const fs::path folder = FreshFolder("settings-bench");
+    const fs::path file = folder / "prefs.db";
+    Prefill(file, count);
+    std::string error;
+    auto store = engine::StoredSettings::Open(file, &error);
+    if (!store) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const std::vector<std::string> keys = SpreadKeys(count);
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    int value = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        store->SetInt(keys[static_cast<std::size_t>(value) % keys.size()], value);
+        const auto end = std::chrono::steady_clock::now();
+        if (micros.size() < micros.capacity())
+            micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        ++value;
+    }
+    if (!store->LastError().empty()) state.SkipWithError(store->LastError().c_str());
+    ReportSpread(state, micros);
+    store.reset();
+    fs::remove_all(folder);
+}
+
+// What many engines do: the whole map as key=value lines, written to a temp file and renamed
+// over the old one on every write, without fsync.
+class RewriteWholeFile {
+public:
+    explicit RewriteWholeFile(fs::path file) : file_(std::move(file)), temp_(file_.string() + ".tmp") {}
+    void SetInt(const std::string& key, int value) {
+        entries_[key] = std::to_string(value);
+        text_.clear();
+        for (const auto& [k, v] : entries_) {
+            text_ += k;
+            text_ += '=';
+            text_ += v;
+            text_ += '\n';
+        }
+        FILE* out = std::fopen(temp_.c_str(), "wb");
+        std::fwrite(text_.data(), 1, text_.size(), out);
+        std::fclose(out);
+        std::rename(temp_.c_str(), file_.c_str());
+    }
+    std::map<std::string, std::string> entries_;
+
+private:
+    fs::path file_;
+    fs::path temp_;
+    std::string text_;
+};
+
+void BM_RewriteWholeFileSetInt(benchmark::State& state) {
+    const std::int64_t count = state.range(0);
+    const fs::path folder = FreshFolder("rewrite-bench");
+    RewriteWholeFile store(folder / "prefs.txt");
+    for (std::int64_t i = 0; i < count; ++i) store.entries_[KeyOf(i)] = std::to_string(i);
+    const std::vector<std::string> keys = SpreadKeys(count);
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    int value = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        store.SetInt(keys[static_cast<std::size_t>(value) % keys.size()], value);
+        const auto end = std::chrono::steady_clock::now();
+        if (micros.size() < micros.capacity())
+            micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        ++value;
+    }
+    ReportSpread(state, micros);
+    fs::remove_all(folder);
+}
+
+}  // namespace
+
+BENCHMARK(BM_StoredSettingsSetInt)
+    ->Arg(10)->Arg(1000)->Arg(100000)
+    ->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RewriteWholeFileSetInt)
+    ->Arg(10)->Arg(1000)->Arg(100000)
+    ->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,83 @@
+#include "engine/GameObject.h"
+
+#include "engine/Component.h"
+#include "engine/Engine.h"
+
+namespace engine {
+
+GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::parent() const { return parent_; }
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetLayerRecursively(int layer) {
+    layer_ = layer;
+    for (GameObject* child : children_) child->SetLayerRecursively(layer);
+}
+
+void GameObject::SetActive(bool active) {
+    if (active == activeSelf_) return;
+    const bool wasActive = activeInHierarchy();
+    activeSelf_ = active;
+    const bool nowActive = activeInHierarchy();
+    if (wasActive != nowActive) PropagateActive(nowActive);
+}
+
+// Runs the enable or disable hooks of every component of the hierarchy whose activity
+// changed. Children that are inactive themselves are unaffected.
+void GameObject::PropagateActive(bool nowActive) {
+    if (destroying_) return;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (c.destroying_) continue;
+        if (nowActive) {
+            if (!c.awoken_) {
+                c.awoken_ = true;
+                c.Awake();
+            }
+            if (c.enabled_ && !c.enabledCalled_ && activeInHierarchy()) {
+                c.enabledCalled_ = true;
+                c.OnEnable();
+            }
+        } else {
+            // Deactivating an object ends its sequences; its scheduled calls keep their time.
+            engine_->sequencer().StopAll(c);
+            if (c.enabledCalled_) {
+                c.enabledCalled_ = false;
+                c.OnDisable();
+            }
+        }
+    }
+    const std::vector<GameObject*> kids = children_;  // a hook may re-parent
+    for (GameObject* child : kids)
+        if (child->activeSelf_) child->PropagateActive(nowActive);
+}
+
+Component& GameObject::Attach(std::unique_ptr<Component> owned) {
+    Component& c = *owned;
+    c.owner_ = this;
+    components_.push_back(std::move(owned));
+    engine_->Register(c);
+    if (activeInHierarchy() && !destroying_) {
+        c.awoken_ = true;
+        c.Awake();
+        if (c.enabled_ && !c.destroying_ && !c.enabledCalled_ && activeInHierarchy()) {
+            c.enabledCalled_ = true;
+            c.OnEnable();
+        }
+    }
+    return c;
+}
+
+Component& GameObject::AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+
+bool GameObject::IsGone(const Component& c) { return c.destroying_; }
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// Weak references between objects. Anything that can be destroyed while others point at it
+// (scene objects, components) carries a Lifetime; a Ref to it reads as empty once it is gone,
+// so nobody is left holding a dangling pointer.
+
+#include <memory>
+#include <type_traits>
+
+namespace engine {
+
+class Lifetime {
+public:
+    Lifetime() : token_(std::make_shared<char>(0)) {}
+    // A copy is a new thing with a life of its own.
+    Lifetime(const Lifetime&) : token_(std::make_shared<char>(0)) {}
+    Lifetime& operator=(const Lifetime&) { return *this; }
+    virtual ~Lifetime() = default;
+
+    std::weak_ptr<char> LifeToken() const { return token_; }
+    // True once destroyed (the memory may still be there until the end of the frame).
+    bool EndedLife() const { return token_ == nullptr; }
+
+protected:
+    // Ends the life early (before the memory goes), so Refs read empty during teardown.
+    void EndLife() { token_.reset(); }
+
+private:
+    std::shared_ptr<char> token_;
+};
+
+inline std::weak_ptr<char> LifeTokenOf(const Lifetime* target) { return target->LifeToken(); }
+
+// Refs work for anything with a LifeTokenOf overload (scene objects, components, transforms).
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) { Reset(target); }
+    Ref(T& target) { Reset(&target); }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : ptr_(other.Raw()), life_(other.Life()) {}
+
+    void Reset(T* target = nullptr) {
+        ptr_ = target;
+        life_ = target ? LifeTokenOf(target) : std::weak_ptr<char>();
+    }
+
+    // The target, or nullptr once it has been destroyed.
+    T* Get() const { return life_.expired() ? nullptr : ptr_; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Ref& other) const { return Get() == other.Get(); }
+    bool operator==(const T* other) const { return Get() == other; }
+
+    // For copying and remapping only; may dangle.
+    T* Raw() const { return ptr_; }
+    const std::weak_ptr<char>& Life() const { return life_; }
+
+private:
+    T* ptr_ = nullptr;
+    std::weak_ptr<char> life_;
+};
+
+}  // namespace engine

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+struct Timer : Cloneable<Timer> {
+    std::vector<std::string> calls;
+    std::vector<double> at;  // game time of each call
+    void Note(const std::string& what) {
+        calls.push_back(what);
+        at.push_back(engine().time().time);
+    }
+
+    // Sequences are member functions, so `this` lives in the coroutine frame.
+    Sequence GameWait(double seconds) {
+        Note("begin");
+        co_await WaitForSeconds(seconds);
+        Note("end");
+    }
+    Sequence RealWait(double seconds) {
+        co_await WaitForSecondsRealtime(seconds);
+        Note("real");
+    }
+    Sequence Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            co_await NextFrame();
+            Note("frame");
+        }
+    }
+    Sequence EndOfFrame() {
+        co_await WaitForEndOfFrame();
+        Note("end-of-frame");
+    }
+    Sequence Until(const bool* flag) {
+        co_await WaitUntil([flag] { return *flag; });
+        Note("until");
+    }
+    Sequence Throws() {
+        co_await NextFrame();
+        throw std::runtime_error("boom");
+    }
+    Sequence StopsItself() {
+        co_await NextFrame();
+        StopAllSequences();
+        Note("after-stop");  // still runs: stopping takes effect at the next wait
+        co_await NextFrame();
+        Note("never");
+    }
+};
+
+}  // namespace
+
+class EngineTiming : public EngineFixture {
+protected:
+    Timer& timer = engine.CreateObject("timer").AddComponent<Timer>();
+};
+
+TEST_F(EngineTiming, InvokeRunsOnceAfterItsDelayOnGameTime) {
+    timer.Invoke("Ping", 1.0f, [this] { timer.Note("ping"); });
+    EXPECT_TRUE(timer.IsInvoking("Ping"));
+    Run(0.95);
+    EXPECT_TRUE(timer.calls.empty());
+    engine.time().timeScale = 0.0f;
+    Run(10.0);
+    EXPECT_TRUE(timer.calls.empty()) << "a time scale of 0 stops scheduled calls";
+    engine.time().timeScale = 1.0f;
+    Run(0.1);
+    ASSERT_EQ(timer.calls.size(), 1u);
+    EXPECT_FALSE(timer.IsInvoking("Ping"));
+    Run(2.0);
+    EXPECT_EQ(timer.calls.size(), 1u);
+}
+
+TEST_F(EngineTiming, RepeatingCallKeepsItsIntervalWithoutDrift) {
+    timer.InvokeRepeating("Tick", 0.5f, 1.0f, [this] { timer.Note("tick"); });
+    Run(10.0, 1.0 / 30.0);
+    ASSERT_EQ(timer.calls.size(), 10u);  // 0.5, 1.5, ... 9.5
+    for (std::size_t i = 0; i < timer.at.size(); ++i)
+        EXPECT_NEAR(timer.at[i], 0.5 + static_cast<double>(i), 1.0 / 30.0 + 1e-9);
+}
+
+TEST_F(EngineTiming, CancelByNameLeavesOtherNames) {
+    timer.Invoke("A", 0.5f, [this] { timer.Note("A"); });
+    timer.Invoke("A", 0.7f, [this] { timer.Note("A"); });
+    timer.InvokeRepeating("B", 0.1f, 0.1f, [this] { timer.Note("B"); });
+    timer.CancelInvoke("A");
+    EXPECT_FALSE(timer.IsInvoking("A"));
+    EXPECT_TRUE(timer.IsInvoking("B"));
+    Run(1.0);
+    EXPECT_EQ(std::count(timer.calls.begin(), timer.calls.end(), "A"), 0);
+    EXPECT_GE(std::count(timer.calls.begin(), timer.calls.end(), "B"), 9);
+    timer.CancelInvoke();
+    EXPECT_FALSE(timer.IsInvoking());
+}
+
+TEST_F(EngineTiming, CallsAreCancelledWithTheirComponent) {
+    int fired = 0;
+    timer.Invoke("Late", 1.0f, [&] { ++fired; });
+    engine.Destroy(timer.gameObject());
+    Run(2.0);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(engine.scheduler().PendingCount(), 0u);
+}
+
+TEST_F(EngineTiming, ACallCanRescheduleItsOwnName) {
+    // The pattern "cancel, then schedule again" from inside the call itself.
+    std::function<void()> again = [&] {
+        timer.Note("again");
+        timer.CancelInvoke("Again");
+        if (timer.calls.size() < 3) timer.Invoke("Again", 0.0f, again);
+    };
+    timer.Invoke("Again", 0.0f, again);
+    Frame();
+    EXPECT_EQ(timer.calls.size(), 1u) << "a call scheduled while calls run waits for the next frame";
+    Frame();
+    Frame();
+    EXPECT_EQ(timer.calls.size(), 3u);
+}
+
+TEST_F(EngineTiming, SequencesWaitOnGameTimeOrRealTime) {
+    timer.StartSequence(timer.GameWait(1.0));
+    timer.StartSequence(timer.RealWait(1.0));
+    EXPECT_EQ(timer.calls, (std::vector<std::string>{"begin"})) << "a sequence runs at once up to its first wait";
+    engine.time().timeScale = 0.0f;
+    Run(1.5);
+    EXPECT_EQ(timer.calls, (std::vector<std::string>{"begin", "real"})) << "real-time waits pass while paused";
+    engine.time().timeScale = 1.0f;
+    Run(0.9);
+    EXPECT_EQ(timer.calls.size(), 2u);
+    Run(0.2);
+    EXPECT_EQ(timer.calls.back(), "end");
+}
+
+TEST_F(EngineTiming, FrameEndOfFrameAndConditionWaits) {
+    bool flag = false;
+    timer.StartSequence(timer.Frames(3));
+    timer.StartSequence(timer.Until(&flag));
+    timer.StartSequence(timer.EndOfFrame());
+    EXPECT_TRUE(timer.calls.empty());
+    Frame();
+    EXPECT_EQ(timer.calls, (std::vector<std::string>{"frame", "end-of-frame"}));
+    Frame();
+    Frame();
+    EXPECT_EQ(std::count(timer.calls.begin(), timer.calls.end(), "frame"), 3);
+    flag = true;
+    Frame();
+    EXPECT_EQ(timer.calls.back(), "until");
+    EXPECT_EQ(engine.sequencer().RunningCount(), 0u);
+}
+
+TEST_F(EngineTiming, SequencesStopByHandleOrAllOrWithTheirComponent) {
+    const SequenceHandle a = timer.StartSequence(timer.Frames(100));
+    timer.StartSequence(timer.GameWait(0.5));
+    EXPECT_TRUE(engine.sequencer().IsRunning(a));
+    timer.StopSequence(a);
+    EXPECT_FALSE(engine.sequencer().IsRunning(a));
+    Run(1.0);
+    EXPECT_EQ(std::count(timer.calls.begin(), timer.calls.end(), "frame"), 0);
+    EXPECT_EQ(timer.calls.back(), "end");
+
+    timer.StartSequence(timer.Frames(100));
+    timer.StopAllSequences();
+    EXPECT_EQ(engine.sequencer().RunningCount(), 0u);
+
+    timer.StartSequence(timer.Frames(100));
+    engine.Destroy(timer.gameObject());
+    Frame();
+    EXPECT_EQ(engine.sequencer().RunningCount(), 0u);
+}
+
+TEST_F(EngineTiming, DeactivatingTheObjectEndsItsSequences) {
+    timer.StartSequence(timer.GameWait(0.5));
+    timer.gameObject().SetActive(false);
+    timer.gameObject().SetActive(true);
+    Run(1.0);
+    EXPECT_EQ(timer.calls, (std::vector<std::string>{"begin"}));
+}
+
+TEST_F(EngineTiming, AFailingSequenceIsLoggedNotFatal) {
+    timer.StartSequence(timer.Throws());
+    timer.StartSequence(timer.Frames(2));
+    Frame();
+    Frame();
+    EXPECT_EQ(std::count(timer.calls.begin(), timer.calls.end(), "frame"), 2);
+    EXPECT_EQ(engine.sequencer().RunningCount(), 0u);
+}
+
+TEST_F(EngineTiming, ASequenceCanStopItself) {
+    timer.StartSequence(timer.StopsItself());
+    Run(0.1);
+    EXPECT_EQ(timer.calls, (std::vector<std::string>{"after-stop"}));
+    EXPECT_EQ(engine.sequencer().RunningCount(), 0u);
+}
