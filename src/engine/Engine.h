@@ -92,6 +92,9 @@ public:
     void SetApplicationPause(bool paused);
     // Destroys every object now (used on quit and by tests), surviving ones too.
     void Clear();
+    // Asks the application's loop to end after this frame (the game's quit).
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
 private:
     friend class GameObject;
@@ -121,6 +124,7 @@ private:
     std::vector<Component*> components_;               // creation order; nullptr once gone
     std::vector<Component*> pendingStart_;
     bool anyMarked_ = false;
+    bool quitRequested_ = false;
     struct Timed {
         double due;
         Ref<GameObject> object;

@@ -1,0 +1,27 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include "app/Version.h"
+#include "engine/Platform.h"
+
+int ParseCommandLine(int argc, char** argv, Options& options) {
+    CLI::App app{"Velmora: an open-world action game in which you are a flying horse."};
+    app.set_version_flag("--version", std::string("velmora ") + kVelmoraVersion);
+    app.add_flag("--headless", options.headless, "Run without a window or sound device");
+    app.add_option("--seconds", options.seconds,
+                   "Run this many seconds of simulated time (also while paused), print a summary and exit")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--data-dir", options.dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/velmora)");
+    std::uint64_t seed = 0;
+    auto* seedOption = app.add_option("--seed", seed, "Seed of the random source, for a repeatable run");
+    app.add_option("--platform", options.platform, "Behave as on this platform")
+        ->check(CLI::IsMember({"desktop", "android", "ios"}));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    if (seedOption->count() > 0) options.seed = seed;
+    return -1;
+}

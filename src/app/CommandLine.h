@@ -1,0 +1,18 @@
+#pragma once
+// The command line of `velmora`.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct Options {
+    bool headless = false;             // no window, no sound device
+    double seconds = -1.0;             // simulated wall-clock seconds to run; < 0 runs until quit
+    std::string dataDir;               // empty: VELMORA_DATA_DIR, then $XDG_DATA_HOME/velmora
+    std::optional<std::uint64_t> seed; // unset: taken from the clock (and logged)
+    std::string platform = "desktop";  // desktop, android or ios
+};
+
+// Fills `options`. Returns -1 to go on, or the exit code when the program should stop now
+// (after --help, --version or a usage error, whose message is already printed).
+int ParseCommandLine(int argc, char** argv, Options& options);

@@ -1,0 +1,32 @@
+#pragma once
+// Sets the game up from the command line (data dir, stored settings, platform, seed),
+// runs the frame loop and shuts down cleanly.
+
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace engine {
+class Engine;
+class StoredSettings;
+}  // namespace engine
+
+class GameApp {
+public:
+    explicit GameApp(Options options);
+    ~GameApp();
+
+    // Returns the process exit code.
+    int Run();
+
+private:
+    bool Setup();
+    int RunHeadless();
+    void PrintSummary(double seconds) const;
+    void Shutdown();
+
+    Options options_;
+    std::uint64_t seed_ = 0;
+    std::unique_ptr<engine::StoredSettings> settings_;
+};

@@ -1,0 +1,23 @@
+#include "app/GameScenes.h"
+
+#include "engine/Engine.h"
+#include "gameplay/GameController.h"
+#include "menu/Splash.h"
+
+namespace {
+
+void BuildSplashScene(engine::Engine& engine) { engine.CreateObject("Splash").AddComponent<Splash>(); }
+
+void BuildGamePlayScene(engine::Engine& engine) {
+    engine.CreateObject("GameController").AddComponent<GameController>();
+}
+
+void BuildMenuScene(engine::Engine& engine) { engine.CreateObject("Menu"); }
+
+}  // namespace
+
+void RegisterGameScenes(engine::Engine& engine) {
+    engine.scenes().Register(kSplashScene, BuildSplashScene);
+    engine.scenes().Register(kGamePlayScene, BuildGamePlayScene);
+    engine.scenes().Register(kMenuScene, BuildMenuScene);
+}

@@ -1,0 +1,9 @@
+#include "menu/Splash.h"
+
+#include "engine/Engine.h"
+
+void Splash::Start() {
+    engine().time().timeScale = 1.0f;
+    engine().UnloadUnusedAssets();
+    engine().scenes().LoadScene("GamePlayScene");
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The splash scene's loader: the game starts here and goes straight to the gameplay scene.
+
+#include "engine/Component.h"
+
+class Splash : public engine::Cloneable<Splash> {
+public:
+    void Start() override;
+};

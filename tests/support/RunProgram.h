@@ -1,0 +1,34 @@
+#pragma once
+// Runs the game's binary as a child process and collects what it printed.
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct ProgramResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+inline std::string ShellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+inline ProgramResult RunProgram(const std::string& binary, const std::vector<std::string>& args) {
+    std::string command = ShellQuote(binary);
+    for (const auto& a : args) command += " " + ShellQuote(a);
+    command += " 2>&1";
+    ProgramResult result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
