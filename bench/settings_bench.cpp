@@ -2,8 +2,8 @@
 // rewriting the whole settings file (temp file + rename) on every write.
 //
 // Files live under $VELMORA_BENCH_TMP, else the system temp folder; run it on the disk the
-// game would use. Besides the time per write, each run reports p99_us and max_us of single
-// writes, where an automatic checkpoint of the log would show up as a hitch.
+// game would use. Besides the mean time per write, each run reports p50_us, p99_us and max_us
+// of single writes (of the first 65536); a checkpoint on the game's thread shows up in max_us.
 
 #include "engine/StoredSettings.h"
 
@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -36,12 +37,14 @@ fs::path FreshFolder(const std::string& name) {
 
 std::string KeyOf(std::int64_t i) { return "Kkalsdklasdkasl" + std::to_string(i * 7919 % 1000003); }
 
-// Fills the store through a plain connection in one transaction: the set-up is not measured.
+// The store creates its file; a plain connection then fills it in one transaction, since
+// the set-up is not what is measured.
 void Prefill(const fs::path& file, std::int64_t count) {
+    std::string error;
+    engine::StoredSettings::Open(file, &error);
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value); BEGIN",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO prefs VALUES(?1, ?2)", -1, &insert, nullptr);
     for (std::int64_t i = 0; i < count; ++i) {
@@ -56,9 +59,9 @@ void Prefill(const fs::path& file, std::int64_t count) {
     sqlite3_close(db);
 }
 
-// Up to 1000 stored keys spread over the whole store; the writes cycle through them.
-std::vector<std::string> SpreadKeys(std::int64_t count) {
-    const std::int64_t n = std::min<std::int64_t>(count, 1000);
+// Up to `wanted` stored keys spread evenly over the whole store; the writes cycle through them.
+std::vector<std::string> SpreadKeys(std::int64_t count, std::int64_t wanted) {
+    const std::int64_t n = std::min<std::int64_t>(count, wanted);
     std::vector<std::string> keys;
     for (std::int64_t i = 0; i < n; ++i) keys.push_back(KeyOf(i * (count / n)));
     return keys;
@@ -67,11 +70,22 @@ std::vector<std::string> SpreadKeys(std::int64_t count) {
 void ReportSpread(benchmark::State& state, std::vector<double>& micros) {
     if (micros.empty()) return;
     std::sort(micros.begin(), micros.end());
+    state.counters["p50_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
     state.counters["max_us"] = micros.back();
 }
 
-void BM_StoredSettingsSetInt(benchmark::State& state) {
+// How the writes arrive. Burst: the game's pattern, a kill or an upgrade writes a handful of
+// counters at once, and the next event comes later (here 8 writes, then 3 ms that are not
+// timed; real events are far rarer). Stream: back-to-back writes without end, a load the game
+// never makes, which leaves the background checkpoint no pause to catch up in.
+enum class Pattern { Burst, Stream };
+constexpr int kBurstWrites = 8;
+constexpr auto kBurstPause = std::chrono::milliseconds(3);
+
+// `written`: how many different keys the writes cycle through. 16 is the game's case (its
+// counters); 1000 keys spread over the store is the worst case, every write on another page.
+void BM_StoredSettingsSetInt(benchmark::State& state, Pattern pattern, std::int64_t written) {
     const std::int64_t count = state.range(0);
     const fs::path folder = FreshFolder("settings-bench");
     const fs::path file = folder / "prefs.db";
@@ -82,7 +96,7 @@ void BM_StoredSettingsSetInt(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    const std::vector<std::string> keys = SpreadKeys(count);
+    const std::vector<std::string> keys = SpreadKeys(count, written);
     std::vector<double> micros;
     micros.reserve(1 << 16);
     int value = 0;
@@ -90,9 +104,11 @@ void BM_StoredSettingsSetInt(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         store->SetInt(keys[static_cast<std::size_t>(value) % keys.size()], value);
         const auto end = std::chrono::steady_clock::now();
-        if (micros.size() < micros.capacity())
-            micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        const double spent = std::chrono::duration<double, std::micro>(end - start).count();
+        state.SetIterationTime(spent * 1e-6);
+        if (micros.size() < micros.capacity()) micros.push_back(spent);
         ++value;
+        if (pattern == Pattern::Burst && value % kBurstWrites == 0) std::this_thread::sleep_for(kBurstPause);
     }
     if (!store->LastError().empty()) state.SkipWithError(store->LastError().c_str());
     ReportSpread(state, micros);
@@ -127,12 +143,12 @@ private:
     std::string text_;
 };
 
-void BM_RewriteWholeFileSetInt(benchmark::State& state) {
+void BM_RewriteWholeFileSetInt(benchmark::State& state, std::int64_t written) {
     const std::int64_t count = state.range(0);
     const fs::path folder = FreshFolder("rewrite-bench");
     RewriteWholeFile store(folder / "prefs.txt");
     for (std::int64_t i = 0; i < count; ++i) store.entries_[KeyOf(i)] = std::to_string(i);
-    const std::vector<std::string> keys = SpreadKeys(count);
+    const std::vector<std::string> keys = SpreadKeys(count, written);
     std::vector<double> micros;
     micros.reserve(1 << 16);
     int value = 0;
@@ -150,10 +166,20 @@ void BM_RewriteWholeFileSetInt(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_StoredSettingsSetInt)
-    ->Arg(10)->Arg(1000)->Arg(100000)
+// Burst runs a fixed number of writes: at 8 writes per 3 ms pause, time-based runs would take minutes.
+BENCHMARK_CAPTURE(BM_StoredSettingsSetInt, burst_hot16, Pattern::Burst, 16)
+    ->Arg(10)->Arg(1000)->Arg(100000)->Iterations(4000)->UseManualTime()
     ->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RewriteWholeFileSetInt)
+BENCHMARK_CAPTURE(BM_StoredSettingsSetInt, burst_spread1000, Pattern::Burst, 1000)
+    ->Arg(10)->Arg(1000)->Arg(100000)->Iterations(4000)->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_StoredSettingsSetInt, stream_hot16, Pattern::Stream, 16)
+    ->Arg(10)->Arg(1000)->Arg(100000)->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_StoredSettingsSetInt, stream_spread1000, Pattern::Stream, 1000)
+    ->Arg(10)->Arg(1000)->Arg(100000)->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_RewriteWholeFileSetInt, hot16, 16)
     ->Arg(10)->Arg(1000)->Arg(100000)
     ->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

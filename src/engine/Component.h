@@ -66,6 +66,8 @@ public:
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
     // --- the object it lives on ---
+    // False for a component not (yet) attached to an object, e.g. one built in a test.
+    bool hasOwner() const { return owner_ != nullptr; }
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     Engine& engine() const;

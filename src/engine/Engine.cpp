@@ -16,6 +16,11 @@ Engine::~Engine() { Clear(); }
 
 // --- frame loop ---------------------------------------------------------------------------
 
+// Systems are walked by index: a hook may add a system (X::Of on first use).
+void Engine::ForEachSystem(const std::function<void(EngineSystem&)>& hook) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) hook(*systems_[i].system);
+}
+
 void Engine::Frame() {
     const double now = clock_.Now();
     const double raw = std::max(0.0, now - lastClock_);
@@ -27,7 +32,7 @@ void Engine::Frame() {
     time_.deltaTime = static_cast<float>(scaled);
     ++time_.frameCount;
 
-    for (auto& s : systems_) s.system->BeginFrame(*this);
+    ForEachSystem([this](EngineSystem& s) { s.BeginFrame(*this); });
     RunPendingStarts();
 
     // Physics steps: whole steps of game time, at most maxFixedStepsPerFrame per frame.
@@ -42,7 +47,7 @@ void Engine::Frame() {
         const float frameDelta = time_.deltaTime;
         time_.deltaTime = time_.fixedDeltaTime;
         CallActive(&Component::FixedUpdate);
-        for (auto& s : systems_) s.system->FixedStep(*this, time_.fixedDeltaTime);
+        ForEachSystem([this](EngineSystem& s) { s.FixedStep(*this, time_.fixedDeltaTime); });
         time_.deltaTime = frameDelta;
         time_.inFixedStep = false;
         RunPendingStarts();
@@ -63,9 +68,9 @@ void Engine::Frame() {
     }
     std::erase_if(timedDestroys_, [](const Timed& t) { return t.due < 0.0; });
 
-    for (auto& s : systems_) s.system->AfterUpdate(*this);
+    ForEachSystem([this](EngineSystem& s) { s.AfterUpdate(*this); });
     CallActive(&Component::LateUpdate);
-    for (auto& s : systems_) s.system->LateFrame(*this);
+    ForEachSystem([this](EngineSystem& s) { s.LateFrame(*this); });
     sequencer_.ResumeEndOfFrame(time_);
 
     DestroyMarked();
@@ -308,7 +313,7 @@ void Engine::LoadPendingScene() {
     const std::string name = std::exchange(scenes_.pending_, std::string());
     auto it = scenes_.builders_.find(name);
     if (it == scenes_.builders_.end()) return;
-    for (auto& s : systems_) s.system->BeforeSceneChange(*this);
+    ForEachSystem([this](EngineSystem& s) { s.BeforeSceneChange(*this); });
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (!o->parent_ && !o->keepOnSceneLoad_) roots.push_back(o.get());

@@ -71,6 +71,7 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     Sequencer& sequencer() { return sequencer_; }
     SceneManager& scenes() { return scenes_; }
+    const SceneManager& scenes() const { return scenes_; }
     // Frees cached assets that nothing references any more.
     std::size_t UnloadUnusedAssets();
     // Things to do at every scene change and on quit (the stored settings checkpoint).
@@ -101,6 +102,7 @@ private:
     friend class Component;
 
     void Register(Component& component);
+    void ForEachSystem(const std::function<void(EngineSystem&)>& hook);
     void RunPendingStarts();
     void CallActive(void (Component::*hook)());
     void DestroyMarked();

@@ -24,6 +24,12 @@ StoredSettings* gCurrent = nullptr;
 // gives up; short, because the caller is the game's main thread.
 constexpr int kBusyTimeoutMs = 200;
 
+// After a full checkpoint a longer log file is cut back to this, in bytes.
+constexpr const char* kLogSizeLimitPragma = "PRAGMA journal_size_limit=8388608";
+// Page cache cap, in KiB (negative: KiB, not pages). SQLite's 2 MiB default stops holding the
+// B-tree of a store past ~30,000 entries, and every write then reads its page back from the OS.
+constexpr const char* kCacheSizePragma = "PRAGMA cache_size=-16384";
+
 constexpr char kSqliteMagic[] = "SQLite format 3";  // 16 bytes with its NUL
 constexpr std::uintmax_t kSqliteHeaderBytes = 100;
 
@@ -149,6 +155,7 @@ std::unique_ptr<StoredSettings> StoredSettings::Open(const fs::path& file, std::
     store->path_ = file;
     switch (store->OpenDatabase(&reason)) {
         case OpenOutcome::Ok:
+            store->StartCheckpointer();
             return store;
         case OpenOutcome::Failed:
             return fail(reason);
@@ -164,7 +171,17 @@ std::unique_ptr<StoredSettings> StoredSettings::Open(const fs::path& file, std::
                  file.string(), reason, aside.string());
     store->entries_.clear();
     if (store->OpenDatabase(&reason) != OpenOutcome::Ok) return fail(reason);
+    store->StartCheckpointer();
     return store;
+}
+
+void StoredSettings::StartCheckpointer() {
+    if (!walMode_) return;  // SQLite keeps checkpointing on this connection
+    std::string why;
+    checkpointer_ = WalCheckpointer::Start(path_, db_, &why);
+    if (!checkpointer_)
+        spdlog::warn("Stored settings at '{}': no background checkpoints ({}); they run during writes instead.",
+                     path_.string(), why);
 }
 
 StoredSettings::OpenOutcome StoredSettings::OpenDatabase(std::string* reason) {
@@ -177,7 +194,6 @@ StoredSettings::OpenOutcome StoredSettings::OpenDatabase(std::string* reason) {
         return OpenOutcome::Failed;
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    sqlite3_wal_autocheckpoint(db_, 0);
 
     // Runs one statement, handing each first-column text to `row`. Damage reported by SQLite
     // means corrupt; once the schema is being read (`schemaStage`), so does any plain error,
@@ -216,11 +232,14 @@ StoredSettings::OpenOutcome StoredSettings::OpenDatabase(std::string* reason) {
     std::string journal;
     outcome = run("PRAGMA journal_mode=WAL", false, [&](const char* mode) { journal = mode; });
     if (outcome != OpenOutcome::Ok) return outcome;
-    if (journal != "wal")
+    walMode_ = journal == "wal";
+    if (!walMode_)
         spdlog::warn("Stored settings at '{}' run in journal mode '{}' (WAL is not available here); writes are slower.",
                      path_.string(), journal);
     // NORMAL: no fsync per commit in WAL mode; FULL (Debian's default) costs one per write.
     if ((outcome = run("PRAGMA synchronous=NORMAL", false, ignore)) != OpenOutcome::Ok) return outcome;
+    if ((outcome = run(kLogSizeLimitPragma, false, ignore)) != OpenOutcome::Ok) return outcome;
+    if ((outcome = run(kCacheSizePragma, false, ignore)) != OpenOutcome::Ok) return outcome;
 
     if ((outcome = run("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)", true, ignore)) != OpenOutcome::Ok)
         return outcome;
@@ -287,6 +306,7 @@ void StoredSettings::CloseDatabase() {
 
 StoredSettings::~StoredSettings() {
     if (db_) FlushPending();
+    checkpointer_.reset();  // first: closing the last connection checkpoints and removes the log
     CloseDatabase();
     if (gCurrent == this) gCurrent = nullptr;
 }
@@ -416,12 +436,14 @@ void StoredSettings::ReportFailure(const std::string& message) {
 
 void StoredSettings::Save() {
     if (!db_ || !FlushPending()) return;
-    // FULL around the checkpoint: the log is synced before it is copied, the file after.
-    sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    int logFrames = 0;
-    int copiedFrames = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copiedFrames);
-    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    auto checkpoint = [&] {
+        // FULL around the checkpoint: the log is synced before it is copied, the file after.
+        sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        const int code = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        return code;
+    };
+    const int rc = checkpointer_ ? checkpointer_->Exclusive(checkpoint) : checkpoint();
     if (rc != SQLITE_OK)
         ReportFailure("Stored settings at '" + path_.string() + "' could not be checkpointed: " + sqlite3_errstr(rc) +
                       " (" + ErrorOf(db_) + "); every write is still in the log.");

@@ -6,7 +6,10 @@
 // Every write is its own committed transaction, so it is in the file before the call returns
 // and survives the process being killed. The log runs in WAL mode with synchronous=NORMAL:
 // a commit costs no fsync, and a power cut can lose only what was written since the last
-// Save() (or automatic checkpoint). Reads come from an in-memory copy.
+// checkpoint. Checkpoints run on a worker thread (WalCheckpointer) once the log passes
+// 1000 pages, and in Save(); only writes that never pause for a few ms make the game's
+// thread run one itself (at most once per 2000 log pages). Reads come from an
+// in-memory copy.
 //
 // Kinds are strict: a read of another kind than the entry holds gives the fallback
 // (GetString on an integer entry, GetInt on a float entry, GetFloat on an integer entry).
@@ -23,6 +26,8 @@
 #include <set>
 #include <string>
 #include <variant>
+
+#include "engine/WalCheckpointer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -75,6 +80,8 @@ public:
     // Set when a write failed (disk full, file locked); the in-memory copy still holds it.
     // Empty again once every held-back change has reached the file.
     const std::string& LastError() const { return lastError_; }
+    // Checkpoints the worker thread has finished (0 without one); for tests and diagnostics.
+    std::uint64_t BackgroundCheckpoints() const { return checkpointer_ ? checkpointer_->Completed() : 0; }
 
 private:
     StoredSettings() = default;
@@ -88,6 +95,7 @@ private:
     bool Step(sqlite3_stmt* statement, const std::string& what);
     void ReportFailure(const std::string& message);
     void ClearFailure();
+    void StartCheckpointer();
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
@@ -98,7 +106,9 @@ private:
     std::set<std::string> pending_;      // keys whose file row does not match entries_ yet
     bool pendingDeleteAll_ = false;      // a DeleteAll() has not reached the file yet
     bool failing_ = false;               // an error was logged and not yet recovered from
+    bool walMode_ = false;               // false where SQLite fell back to a rollback journal
     std::string lastError_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;  // null: SQLite checkpoints on this thread
 };
 
 }  // namespace engine

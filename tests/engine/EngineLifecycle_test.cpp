@@ -251,3 +251,21 @@ TEST_F(EngineLifecycle, ApplicationFocusReachesLiveComponents) {
     EXPECT_EQ(f.seen, (std::vector<bool>{false, true}));
     EXPECT_TRUE(g.seen.empty());
 }
+
+TEST_F(EngineLifecycle, ASystemAddedFromAHookJoinsTheFrame) {
+    struct Late : EngineSystem {
+        int frames = 0;
+        void LateFrame(Engine&) override { ++frames; }
+    };
+    struct Adder : EngineSystem {
+        void LateFrame(Engine& e) override {
+            if (!e.GetSystem<Late>()) e.AddSystem(std::make_unique<Late>());
+        }
+    };
+    engine.AddSystem(std::make_unique<Adder>());
+    for (int i = 0; i < 20; ++i) engine.AddSystem(std::make_unique<EngineSystem>());  // room to reallocate
+    Frame();
+    Frame();
+    ASSERT_NE(engine.GetSystem<Late>(), nullptr);
+    EXPECT_EQ(engine.GetSystem<Late>()->frames, 2) << "it runs in the frame it was added in, after its adder";
+}

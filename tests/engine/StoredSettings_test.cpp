@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -242,6 +244,37 @@ TEST_F(StoredSettingsTest, SaveCheckpointsTheLogIntoTheMainFile) {
     EXPECT_EQ(alone.Text("SELECT value FROM prefs WHERE key = 'k49'"), "49");
 }
 
+// Pages of 4 KiB plus a 24-byte frame header; the log is measured in these.
+constexpr std::uintmax_t kLogFrameBytes = 4096 + 24;
+
+TEST_F(StoredSettingsTest, LogIsCopiedBackOffTheWritersThreadAndThenReused) {
+    auto store = OpenStore();
+    for (int i = 0; i < 1200; ++i) store->SetInt("k" + std::to_string(i % 50), i);  // 1200 log pages
+    const auto logBytes = fs::file_size(dir_ / "prefs.db-wal");
+    ASSERT_GE(logBytes, 1200 * kLogFrameBytes);
+
+    // Once the worker has caught up, the next write starts the log over instead of adding to it.
+    bool reused = false;
+    for (int attempt = 0; attempt < 100 && !reused; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto before = fs::file_size(dir_ / "prefs.db-wal");
+        store->SetInt("probe", attempt);
+        reused = fs::file_size(dir_ / "prefs.db-wal") == before;
+    }
+    EXPECT_TRUE(reused);
+    EXPECT_GT(store->BackgroundCheckpoints(), 0u);
+    EXPECT_EQ(store->LastError(), "");
+}
+
+TEST_F(StoredSettingsTest, LogStaysBoundedUnderEndlessWrites) {
+    auto store = OpenStore();
+    for (int i = 0; i < 6000; ++i) store->SetInt("k" + std::to_string(i % 50), i);
+    EXPECT_LE(fs::file_size(dir_ / "prefs.db-wal"), 2100 * kLogFrameBytes);
+    EXPECT_EQ(store->LastError(), "");
+    store.reset();
+    EXPECT_EQ(OpenStore()->GetInt("k49"), 5999);
+}
+
 TEST_F(StoredSettingsTest, CurrentIsClearedWhenItsStoreGoes) {
     auto store = OpenStore();
     StoredSettings::SetCurrent(store.get());
@@ -423,7 +456,7 @@ TEST_F(StoredSettingsTest, DeleteAllBlockedByAnotherProcessReachesTheFileOnSave)
 // must be in an intact file.
 TEST_F(StoredSettingsTest, EveryCompletedWriteSurvivesSigkill) {
     constexpr int kWrites = 1000000;        // far more than it gets through before the kill
-    constexpr int kKillAfterReports = 500;
+    constexpr int kKillAfterReports = 2500;  // past both checkpoint lengths, so one may be under way
     int reports[2];
     ASSERT_EQ(pipe(reports), 0);
 
