@@ -1,0 +1,91 @@
+#pragma once
+// Draws a mesh with materials at its object's transform (the mesh renderer). The drawing
+// itself is the GL layer's; this component holds what to draw and answers whether any camera
+// sees it. Visibility is decided once per frame, after everything has moved, by the
+// VisibilitySystem: a renderer starts unseen, and the object's components get OnBecameVisible
+// the first frame any enabled camera's frustum holds its world bounds, OnBecameInvisible the
+// first frame none does (or the renderer is disabled). An object that is deactivated goes
+// unseen silently, since its components are off; it starts over unseen when it comes back.
+
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/Aabb.h"
+#include "engine/Component.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+
+namespace engine {
+
+class VisibilitySystem;
+
+class Renderer : public Cloneable<Renderer> {
+public:
+    Renderer() = default;
+    explicit Renderer(std::shared_ptr<const Mesh> mesh, std::vector<std::shared_ptr<Material>> materials = {});
+    // A copy shares the mesh and materials and starts unseen.
+    Renderer(const Renderer& other);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // --- what is drawn ---
+    const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
+    void SetMesh(std::shared_ptr<const Mesh> mesh);
+    // Material slots, one per part of the mesh; the same material may sit in several slots.
+    const std::vector<std::shared_ptr<Material>>& materials() const { return materials_; }
+    void SetMaterials(std::vector<std::shared_ptr<Material>> materials) { materials_ = std::move(materials); }
+    // The material in slot `index`; nullptr for an empty or missing slot.
+    std::shared_ptr<Material> material(std::size_t index = 0) const;
+    // Replaces slot `index`; a slot beyond the last is refused with a message.
+    bool SetMaterial(std::size_t index, std::shared_ptr<Material> material);
+    std::size_t materialCount() const { return materials_.size(); }
+
+    // --- bounds ---
+    // Local-space box: the mesh's bounds unless overridden; empty without either.
+    Aabb localBounds() const;
+    void SetLocalBounds(const Aabb& bounds);
+    void ResetLocalBounds();  // back to the mesh's bounds
+    // World-space box around the transformed local box; recomputed only when the transform,
+    // the mesh or the local bounds changed.
+    const Aabb& bounds() const;
+
+    // --- visibility ---
+    // Seen by at least one enabled camera at the last visibility pass.
+    bool isVisible() const { return visible_; }
+
+    // --- settings ---
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+private:
+    friend class VisibilitySystem;
+
+    std::shared_ptr<const Mesh> mesh_;
+    std::vector<std::shared_ptr<Material>> materials_;
+    Aabb localOverride_;
+    bool hasLocalOverride_ = false;
+
+    // World bounds cache, keyed on what they are made of.
+    mutable Aabb worldBounds_;
+    mutable bool worldValid_ = false;
+    mutable unsigned cachedTransformVersion_ = 0;
+    mutable const Mesh* cachedMesh_ = nullptr;
+    mutable unsigned cachedMeshVersion_ = 0;
+    mutable unsigned boundsRevision_ = 0;  // bumped whenever worldBounds_ is recomputed
+
+    // Kept by the VisibilitySystem.
+    bool visible_ = false;
+    bool tested_ = false;           // testedRevision_ holds a valid test
+    unsigned testedRevision_ = 0;   // boundsRevision_ at the last frustum test
+    int testedLayer_ = 0;           // the object's layer at that test
+    std::size_t slot_ = 0;          // index in the system's list
+    bool registered_ = false;
+};
+
+// The renderer of plain (not skinned) meshes.
+using MeshRenderer = Renderer;
+
+}  // namespace engine

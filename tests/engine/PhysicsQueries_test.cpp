@@ -1,0 +1,203 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "PhysicsFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class PhysicsQueries : public PhysicsTest {
+protected:
+    static std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
+        std::vector<std::string> names;
+        for (const Collider* c : colliders) names.push_back(c->gameObject().name());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
+        std::vector<std::string> names;
+        for (const RaycastHit& h : hits) names.push_back(h.collider->gameObject().name());
+        return names;
+    }
+};
+
+// Around a unit sphere at the origin: what its shape reaches, not what its box reaches.
+TEST_F(PhysicsQueries, OverlapSphereReturnsExactlyTheShapesReachingIn) {
+    const int enemy = Layers::NameToLayer("Enemy");
+    StaticBox("inside", {0.2f, 0.0f, 0.0f}, glm::vec3(0.5f));
+    GameObject& touching = engine.CreateObject("touching");
+    touching.transform().SetPosition({0.0f, 1.49f, 0.0f});
+    touching.AddComponent<SphereCollider>(0.5f);
+    // A cube turned 45° about y: its box reaches into the sphere, its faces stay 0.4 m away.
+    GameObject& turned = StaticBox("turned", {1.7f, 0.0f, 1.7f}, glm::vec3(2.0f));
+    turned.transform().SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+    StaticBox("far", {5.0f, 0.0f, 0.0f}, glm::vec3(1.0f));
+    GameObject& zone = StaticBox("zone", {0.0f, 0.0f, -1.0f}, glm::vec3(1.0f));
+    zone.GetComponent<BoxCollider>()->SetTrigger(true);
+    GameObject& foe = DynamicBox("foe", {-1.2f, 0.0f, 0.0f});
+    foe.SetLayer(enemy);
+    foe.GetComponent<Rigidbody>()->SetUseGravity(false);
+
+    const Bounds box = turned.GetComponent<BoxCollider>()->bounds();
+    ASSERT_TRUE(box.Intersects({glm::vec3(0.0f), glm::vec3(1.0f)})) << "the case needs a box that reaches in";
+
+    struct Case {
+        const char* name;
+        LayerMask mask;
+        QueryTriggers triggers;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"everything", kAllLayers, QueryTriggers::Ignore, {"foe", "inside", "touching"}},
+        {"with triggers", kAllLayers, QueryTriggers::Collide, {"foe", "inside", "touching", "zone"}},
+        {"enemies only", Layers::GetMask({"Enemy"}), QueryTriggers::Collide, {"foe"}},
+        {"no enemies", ~Layers::GetMask({"Enemy"}), QueryTriggers::Ignore, {"inside", "touching"}},
+        {"nothing", 0, QueryTriggers::Collide, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Names(world().OverlapSphere(glm::vec3(0.0f), 1.0f, c.mask, c.triggers)), c.expected);
+    }
+    // Moved by code: seen once synchronised (as after a step).
+    turned.transform().SetPosition({1.3f, 0.0f, 1.3f});
+    world().SyncTransforms();
+    EXPECT_EQ(Names(world().OverlapSphere(glm::vec3(0.0f), 1.0f)),
+              (std::vector<std::string>{"foe", "inside", "touching", "turned"}));
+    EXPECT_TRUE(world().OverlapSphere(glm::vec3(0.0f), -1.0f).empty()) << "a negative radius finds nothing";
+}
+
+TEST_F(PhysicsQueries, RaysSkipTriggersAndFilterByLayer) {
+    // Along +x from the origin: a trigger, an "Ignore Raycast" box, an enemy, a plain box.
+    GameObject& zone = StaticBox("zone", {2.0f, 0.0f, 0.0f}, glm::vec3(1.0f));
+    zone.GetComponent<BoxCollider>()->SetTrigger(true);
+    StaticBox("ignored", {4.0f, 0.0f, 0.0f}, glm::vec3(1.0f)).SetLayer(Layers::kIgnoreRaycast);
+    StaticBox("enemy", {6.0f, 0.0f, 0.0f}, glm::vec3(1.0f)).SetLayer(Layers::NameToLayer("Enemy"));
+    StaticBox("wall", {8.0f, 0.0f, 0.0f}, glm::vec3(1.0f));
+    struct Case {
+        const char* name;
+        LayerMask mask;
+        QueryTriggers triggers;
+        std::vector<std::string> all;  // nearest first; the first is Raycast's answer
+    };
+    const std::vector<Case> cases = {
+        {"defaults", kDefaultRaycastLayers, QueryTriggers::Ignore, {"enemy", "wall"}},
+        {"every layer", kAllLayers, QueryTriggers::Ignore, {"ignored", "enemy", "wall"}},
+        {"triggers too", kDefaultRaycastLayers, QueryTriggers::Collide, {"zone", "enemy", "wall"}},
+        {"default layer", Layers::GetMask({"Default"}), QueryTriggers::Ignore, {"wall"}},
+        {"nothing", 0, QueryTriggers::Collide, {}},
+    };
+    const float nearFace[] = {1.5f, 3.5f, 5.5f, 7.5f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto all = world().RaycastAll(glm::vec3(0.0f), {1.0f, 0.0f, 0.0f},
+                                            std::numeric_limits<float>::infinity(), c.mask, c.triggers);
+        EXPECT_EQ(Names(all), c.all);
+        auto hit = world().Raycast(glm::vec3(0.0f), {2.0f, 0.0f, 0.0f}, std::numeric_limits<float>::infinity(), c.mask,
+                                   c.triggers);
+        ASSERT_EQ(hit.has_value(), !c.all.empty());
+        if (!hit) continue;
+        EXPECT_EQ(hit->collider->gameObject().name(), c.all.front());
+        const float x = hit->collider->transform().position().x - 0.5f;
+        EXPECT_TRUE(std::find(std::begin(nearFace), std::end(nearFace), x) != std::end(nearFace));
+        EXPECT_NEAR(hit->distance, x, 1e-3f);
+        EXPECT_NEAR(hit->point.x, x, 1e-3f);
+        EXPECT_NEAR(hit->normal.x, -1.0f, 1e-4f);
+    }
+}
+
+TEST_F(PhysicsQueries, RayLengthOriginAndBadInput) {
+    StaticBox("near", {0.0f, 0.0f, 0.0f}, glm::vec3(2.0f));
+    StaticBox("far", {600.0f, 0.0f, 0.0f}, glm::vec3(2.0f));
+    const glm::vec3 x(1.0f, 0.0f, 0.0f);
+    auto fromInside = world().Raycast(glm::vec3(0.0f), x);
+    ASSERT_TRUE(fromInside) << "a ray from inside a box goes out through it and on";
+    EXPECT_EQ(fromInside->collider->gameObject().name(), "far");
+    EXPECT_NEAR(fromInside->distance, 599.0f, 0.05f);
+    EXPECT_FALSE(world().Raycast(glm::vec3(0.0f), x, 500.0f)) << "too short";
+    EXPECT_TRUE(world().Raycast(glm::vec3(0.0f), x, 600.0f));
+    EXPECT_FALSE(world().Raycast(glm::vec3(0.0f), glm::vec3(0.0f)));
+    EXPECT_FALSE(world().Raycast(glm::vec3(std::nanf("")), x));
+    EXPECT_FALSE(world().Raycast(glm::vec3(0.0f), x, -1.0f));
+    EXPECT_TRUE(world().RaycastAll(glm::vec3(0.0f), glm::vec3(0.0f)).empty());
+}
+
+TEST_F(PhysicsQueries, MeshColliderIsHitAndBadMeshesAreRefused) {
+    GameObject& ramp = engine.CreateObject("ramp");
+    ramp.transform().SetPosition({0.0f, 1.0f, 0.0f});
+    auto& mesh = ramp.AddComponent<MeshCollider>(
+        std::vector<glm::vec3>{{-2, 0, -2}, {2, 0, -2}, {2, 2, 2}, {-2, 2, 2}}, std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
+    auto hit = world().Raycast({0.5f, 10.0f, 1.0f}, {0.0f, -1.0f, 0.0f});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &mesh);
+    EXPECT_NEAR(hit->point.y, 1.0f + 1.5f, 1e-4f);  // the ramp rises 2 m over 4 m of z
+
+    EXPECT_FALSE(mesh.SetMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1}));           // not whole triangles
+    EXPECT_FALSE(mesh.SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3}));  // past the vertices
+    EXPECT_EQ(mesh.triangleCount(), 2u);
+    EXPECT_TRUE(world().Raycast({0.5f, 10.0f, 1.0f}, {0.0f, -1.0f, 0.0f}));
+
+    // A body lands on it.
+    GameObject& box = DynamicBox("box", {0.0f, 4.0f, -1.5f});
+    box.GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeRotation |
+                                                  RigidbodyConstraints::FreezePositionX |
+                                                  RigidbodyConstraints::FreezePositionZ);
+    Steps(100);
+    EXPECT_GT(box.transform().position().y, 1.0f + 0.25f) << "rests on the ramp, not on its way down";
+    EXPECT_LT(box.transform().position().y, 1.0f + 1.5f);
+}
+
+TEST_F(PhysicsQueries, BoundsFollowShapePoseAndScale) {
+    struct Case {
+        const char* name;
+        std::function<Collider&(GameObject&)> add;
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+        Bounds expected;
+    };
+    const glm::quat none(1, 0, 0, 0);
+    const glm::quat quarterY = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    const std::vector<Case> cases = {
+        {"box turned", [](GameObject& o) -> Collider& { return o.AddComponent<BoxCollider>(glm::vec3(2, 1, 1)); },
+         {1, 2, 3}, quarterY, glm::vec3(1), {{1, 2, 3}, {0.5f, 0.5f, 1.0f}}},
+        {"box centre and scale",
+         [](GameObject& o) -> Collider& {
+             auto& b = o.AddComponent<BoxCollider>(glm::vec3(1));
+             b.SetCenter({0, 1, 0});
+             return b;
+         },
+         {0, 0, 0}, none, {2, 3, 1}, {{0, 3, 0}, {1.0f, 1.5f, 0.5f}}},
+        {"sphere scaled", [](GameObject& o) -> Collider& { return o.AddComponent<SphereCollider>(1.0f); }, {0, 0, 0},
+         none, {1, 2, -1}, {{0, 0, 0}, {2, 2, 2}}},
+        {"capsule along x", [](GameObject& o) -> Collider& { return o.AddComponent<CapsuleCollider>(0.5f, 3.0f, Axis::X); },
+         {0, 1, 0}, none, glm::vec3(1), {{0, 1, 0}, {1.5f, 0.5f, 0.5f}}},
+        {"terrain",
+         [](GameObject& o) -> Collider& {
+             return o.AddComponent<TerrainCollider>(3, 3, std::vector<float>{0, 0, 0, -1, 4, 0, 0, 0, 0}, 2.0f);
+         },
+         {10, 0, 0}, none, glm::vec3(1), {{12, 1.5f, 2}, {2, 2.5f, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& o = engine.CreateObject(c.name);
+        o.transform().SetPositionAndRotation(c.position, c.rotation);
+        o.transform().SetLocalScale(c.scale);
+        const Bounds b = c.add(o).bounds();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(b.center[axis], c.expected.center[axis], 1e-4f) << axis;
+            EXPECT_NEAR(b.extents[axis], c.expected.extents[axis], 1e-4f) << axis;
+        }
+        // The built shape agrees: a ray down the middle meets the top of the bounds.
+        if (std::string(c.name) == "terrain") continue;
+        auto hit = world().Raycast(b.center + glm::vec3(0, 50, 0), {0, -1, 0}, 100.0f, kAllLayers);
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->point.y, b.max().y, 1e-3f);
+        engine.DestroyImmediate(o);
+    }
+}
+
+}  // namespace
