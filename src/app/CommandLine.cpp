@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <cstdio>
+
 #include <CLI/CLI.hpp>
 
 #include "app/Version.h"
@@ -17,11 +19,20 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
     auto* seedOption = app.add_option("--seed", seed, "Seed of the random source, for a repeatable run");
     app.add_option("--platform", options.platform, "Behave as on this platform")
         ->check(CLI::IsMember({"desktop", "android", "ios"}));
+    app.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(320, 16384));
+    app.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(240, 16384));
+    app.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
+    app.add_option("--screenshot", options.screenshot,
+                   "Save a PNG of the frame after --seconds of game time (default 3), then exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
     if (seedOption->count() > 0) options.seed = seed;
+    if (!options.screenshot.empty() && options.headless) {
+        std::fprintf(stderr, "velmora: --screenshot needs a window; leave out --headless\n");
+        return 105;
+    }
     return -1;
 }

@@ -11,6 +11,10 @@ struct Options {
     std::string dataDir;               // empty: VELMORA_DATA_DIR, then $XDG_DATA_HOME/velmora
     std::optional<std::uint64_t> seed; // unset: taken from the clock (and logged)
     std::string platform = "desktop";  // desktop, android or ios
+    int width = 1280;                  // window size in pixels
+    int height = 720;
+    bool fullscreen = false;
+    std::string screenshot;            // PNG written after --seconds of game time, then exit
 };
 
 // Fills `options`. Returns -1 to go on, or the exit code when the program should stop now

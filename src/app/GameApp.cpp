@@ -2,16 +2,20 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <spdlog/spdlog.h>
 
 #include "app/GameScenes.h"
 #include "data/Constants.h"
 #include "engine/Clock.h"
+#include "engine/AudioSystem.h"
 #include "engine/DataDir.h"
+#include "engine/Input.h"
 #include "engine/Engine.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/StoredSettings.h"
+#include "engine/render/Window.h"
 #include "gameplay/GameController.h"
 
 namespace {
@@ -24,7 +28,8 @@ GameApp::~GameApp() { Shutdown(); }
 
 bool GameApp::Setup() {
     std::string error;
-    const auto dataDir = engine::DataDir::Resolve(options_.dataDir, &error);
+    dataDir_ = engine::DataDir::Resolve(options_.dataDir, &error);
+    const auto& dataDir = dataDir_;
     if (dataDir.empty()) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());
         return false;
@@ -48,22 +53,22 @@ bool GameApp::Setup() {
 
 int GameApp::Run() {
     if (!Setup()) return 1;
-    if (!options_.headless && options_.seconds < 0) {
-        std::fprintf(stderr,
-                     "velmora: this build has no window yet; run `velmora --headless --seconds 30` to play "
-                     "a headless run\n");
-        return 2;
-    }
-    return RunHeadless();
+    if (options_.headless) return RunHeadless();
+    return RunWindowed();
 }
 
-int GameApp::RunHeadless() {
-    engine::ManualClock clock;
-    engine::Engine engine(clock);
+void GameApp::StartGame(engine::Engine& engine) {
     engine.OnSceneChange([this] { settings_->Save(); });
     RegisterGameScenes(engine);
     engine.scenes().LoadScene(kSplashScene);
     engine.Frame();  // builds the splash scene, which asks for the gameplay scene
+}
+
+int GameApp::RunHeadless() {
+    engine::AudioSystem::SetDefaultMode(engine::AudioMode::Silent);
+    engine::ManualClock clock;
+    engine::Engine engine(clock);
+    StartGame(engine);
 
     const double seconds = options_.seconds < 0 ? 30.0 : options_.seconds;
     const auto frames = static_cast<long long>(seconds / kHeadlessFrame + 0.5);
@@ -71,12 +76,78 @@ int GameApp::RunHeadless() {
         clock.Advance(kHeadlessFrame);
         engine.Frame();
     }
-    const double ran = clock.Now();
+    PrintSummary(engine);
+    engine.Clear();
+    return 0;
+}
+
+void GameApp::PrintSummary(const engine::Engine& engine) const {
     const GameController* game = GameController::SharedController();
-    std::printf("velmora: ran %.2f s of simulated time in %lld frames; scene %s; game state %s; seed %llu\n", ran,
-                static_cast<long long>(engine.time().frameCount), engine.scenes().activeSceneName().c_str(),
+    std::printf("velmora: ran %.2f s of simulated time in %lld frames; scene %s; game state %s; seed %llu\n",
+                engine.time().realtimeSinceStartup, static_cast<long long>(engine.time().frameCount),
+                engine.scenes().activeSceneName().c_str(),
                 game ? std::string(Constants::Name(game->state)).c_str() : "none",
                 static_cast<unsigned long long>(seed_));
+}
+
+int GameApp::RunWindowed() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland)) {
+        std::fprintf(stderr,
+                     "velmora: there is no display (DISPLAY is not set); run `velmora --headless --seconds 30` "
+                     "to play a headless run\n");
+        return 2;
+    }
+    engine::Window window;
+    engine::WindowOptions windowOptions;
+    windowOptions.width = options_.width;
+    windowOptions.height = options_.height;
+    windowOptions.fullscreen = options_.fullscreen;
+    const std::string error = window.Open(windowOptions);
+    if (!error.empty()) {
+        std::fprintf(stderr, "velmora: cannot open the window: %s\n", error.c_str());
+        return 2;
+    }
+
+    // A scripted or screenshot run steps exact time; a played game follows the wall clock.
+    const bool timed = options_.seconds >= 0 || !options_.screenshot.empty();
+    engine::SteadyClock steady;
+    engine::ManualClock manual;
+    const engine::Clock& clock = timed ? static_cast<const engine::Clock&>(manual) : steady;
+    engine::Engine engine(clock);
+    StartGame(engine);
+
+    const double seconds = options_.seconds >= 0 ? options_.seconds : 3.0;
+    int screenshots = 0;
+    while (!engine.quitRequested()) {
+        if (timed) manual.Advance(kHeadlessFrame);
+        window.PollEvents(engine);
+        engine.Frame();
+        window.BeginFrame();
+        window.DrawScene(engine);
+        window.DrawInterface(engine);
+        if (engine::Input::Of(engine).GetKeyDown(engine::Key::F12)) {
+            const auto path = dataDir_ / ("screenshot-" + std::to_string(++screenshots) + ".png");
+            std::string why;
+            if (window.SaveScreenshot(path.string(), &why)) spdlog::info("screenshot saved to {}", path.string());
+            else spdlog::error("could not save the screenshot: {}", why);
+        }
+        // Simulated wall-clock time, so a paused game still ends.
+        const bool done = timed && engine.time().realtimeSinceStartup + 1e-9 >= seconds;
+        if (done && !options_.screenshot.empty()) {
+            std::string why;
+            if (!window.SaveScreenshot(options_.screenshot, &why)) {
+                std::fprintf(stderr, "velmora: could not save %s: %s\n", options_.screenshot.c_str(), why.c_str());
+                window.Present();
+                engine.Clear();
+                return 1;
+            }
+        }
+        window.Present();
+        if (done) break;
+    }
+    if (timed) PrintSummary(engine);
     engine.Clear();
     return 0;
 }

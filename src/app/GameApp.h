@@ -2,6 +2,7 @@
 // Sets the game up from the command line (data dir, stored settings, platform, seed),
 // runs the frame loop and shuts down cleanly.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,10 +24,13 @@ public:
 private:
     bool Setup();
     int RunHeadless();
-    void PrintSummary(double seconds) const;
+    int RunWindowed();
+    void StartGame(engine::Engine& engine);
+    void PrintSummary(const engine::Engine& engine) const;
     void Shutdown();
 
     Options options_;
+    std::filesystem::path dataDir_;
     std::uint64_t seed_ = 0;
     std::unique_ptr<engine::StoredSettings> settings_;
 };

@@ -1,0 +1,31 @@
+#include "engine/render/GpuMeshCache.h"
+
+#include "engine/Mesh.h"
+
+namespace engine {
+
+const GpuMesh* GpuMeshCache::Get(const std::shared_ptr<const Mesh>& mesh, std::int64_t frame) {
+    if (!mesh || mesh->triangleCount() == 0) return nullptr;
+    Entry& e = entries_[mesh.get()];
+    const bool stale = !e.gpu || e.version != mesh->version() || e.mesh.owner_before(mesh) || mesh.owner_before(e.mesh);
+    if (stale) {
+        if (!e.gpu) e.gpu = std::make_unique<GpuMesh>();
+        e.gpu->Upload(*mesh);
+        e.mesh = mesh;
+        e.version = mesh->version();
+        ++uploads_;
+    }
+    e.lastUsed = frame;
+    return e.gpu.get();
+}
+
+void GpuMeshCache::Trim(std::int64_t frame, std::int64_t idleFrames) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.mesh.expired() || frame - it->second.lastUsed > idleFrames) it = entries_.erase(it);
+        else ++it;
+    }
+}
+
+void GpuMeshCache::Clear() { entries_.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,511 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <tuple>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Layers.h"
+#include "engine/LightningStrike.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+#include "engine/Renderer.h"
+#include "engine/SkyClock.h"
+#include "engine/render/Fog.h"
+#include "engine/render/GpuMesh.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxPointLights = 8;  // the shader's array size
+constexpr GLuint kTextureUnit = 0;
+constexpr GLuint kShadowUnit = 1;
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec3 aNormal0;
+layout(location = 9) in vec3 aNormal1;
+layout(location = 10) in vec3 aNormal2;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform float uNormalOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out vec4 vLight;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    vWorld = world.xyz;
+    vNormal = n;
+    vColor = aColor;
+    vUv = aUv;
+    // Looking the shadow up a little off the surface keeps it from shadowing itself.
+    vLight = uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in vec4 vLight;
+uniform vec4 uBaseColor;
+uniform vec3 uEmissive;
+uniform bool uUseTexture;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowMode;       // 0 none, 1 hard, 2 soft
+uniform float uShadowTexel;    // one texel in map uv
+uniform bool uReceiveShadows;
+uniform vec3 uLightDir;        // the way the sunlight travels
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec3 uCamera;
+uniform int uPointCount;
+uniform vec4 uPointPositionRange[8];
+uniform vec3 uPointColor[8];
+uniform float uFlash;
+out vec4 fragColor;
+
+float SunShadow() {
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    if (uShadowMode == 1) return texture(uShadowMap, p);
+    // Four bilinear comparisons, each already a 2×2 filter: a soft 4×4 texel edge.
+    float d = uShadowTexel;
+    float s = texture(uShadowMap, p + vec3(-d, -d, 0.0));
+    s += texture(uShadowMap, p + vec3(d, -d, 0.0));
+    s += texture(uShadowMap, p + vec3(-d, d, 0.0));
+    s += texture(uShadowMap, p + vec3(d, d, 0.0));
+    return s * 0.25;
+}
+
+void main() {
+    vec4 albedo = uBaseColor * vColor;
+    if (uUseTexture) albedo *= texture(uTexture, vUv);
+    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    float sun = max(dot(n, -uLightDir), 0.0);
+    if (sun > 0.0 && uShadowMode > 0 && uReceiveShadows) sun *= SunShadow();
+    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * sun;
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPositionRange[i].xyz - vWorld;
+        float dist = length(d);
+        float fade = clamp(1.0 - dist / uPointPositionRange[i].w, 0.0, 1.0);
+        light += uPointColor[i] * (fade * fade) * max(dot(n, d / max(dist, 1e-4)), 0.0);
+    }
+    light += vec3(0.75, 0.8, 1.0) * uFlash;
+    vec3 c = albedo.rgb * light + uEmissive;
+    float fog = exp(-uFogDensity * length(vWorld - uCamera));
+    fragColor = vec4(mix(uFogColor, c, fog), albedo.a);
+}
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+    gl_Position = uLightViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() : defaultMaterial_(std::make_unique<Material>()) { defaultMaterial_->name = "Default"; }
+
+SceneRenderer::~SceneRenderer() {
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+}
+
+std::string SceneRenderer::Initialise() {
+    std::string error;
+    if (!meshShader_.Build("mesh", kMeshVertex, kMeshFragment, &error)) return error;
+    if (!depthShader_.Build("shadow depth", kDepthVertex, kDepthFragment, &error)) return error;
+    if (std::string e = sky_.Initialise(); !e.empty()) return e;
+    if (std::string e = particles_.Initialise(); !e.empty()) return e;
+    Shader& s = meshShader_;
+    u_.viewProjection = s.Location("uViewProjection");
+    u_.lightViewProjection = s.Location("uLightViewProjection");
+    u_.normalOffset = s.Location("uNormalOffset");
+    u_.baseColor = s.Location("uBaseColor");
+    u_.emissive = s.Location("uEmissive");
+    u_.useTexture = s.Location("uUseTexture");
+    u_.texture = s.Location("uTexture");
+    u_.shadowMap = s.Location("uShadowMap");
+    u_.shadowMode = s.Location("uShadowMode");
+    u_.shadowTexel = s.Location("uShadowTexel");
+    u_.receiveShadows = s.Location("uReceiveShadows");
+    u_.lightDir = s.Location("uLightDir");
+    u_.sunColor = s.Location("uSunColor");
+    u_.ambientSky = s.Location("uAmbientSky");
+    u_.ambientGround = s.Location("uAmbientGround");
+    u_.fogColor = s.Location("uFogColor");
+    u_.fogDensity = s.Location("uFogDensity");
+    u_.camera = s.Location("uCamera");
+    u_.pointCount = s.Location("uPointCount");
+    u_.pointPositionRange = s.Location("uPointPositionRange");
+    u_.pointColor = s.Location("uPointColor");
+    u_.flash = s.Location("uFlash");
+    depthViewProjection_ = depthShader_.Location("uLightViewProjection");
+    if (!instanceBuffer_) glGenBuffers(1, &instanceBuffer_);
+    return {};
+}
+
+void SceneRenderer::ReleaseCaches() {
+    meshes_.Clear();
+    textures_.Clear();
+}
+
+void SceneRenderer::Render(Engine& engine, int width, int height) {
+    const auto start = std::chrono::steady_clock::now();
+    stats_ = {};
+    ++frame_;
+    width = std::max(1, width);
+    height = std::max(1, height);
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+
+    RenderSettings& settings = RenderSettings::Of(engine);
+    sun_ = settings.ResolveSun(engine.FindObjectOfType<SkyClock>());
+    float flash = 0.0f;
+    const std::vector<LightningStrike*> strikes = engine.FindObjectsOfType<LightningStrike>();
+    for (const LightningStrike* s : strikes) flash = std::max(flash, s->flashIntensity());
+
+    Camera* camera = Camera::Main(engine);
+    if (!camera) {
+        glViewport(0, 0, width, height);
+        glClearColor(sun_.skyHorizon.r, sun_.skyHorizon.g, sun_.skyHorizon.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        stats_.prepareMs = MillisecondsSince(start);
+        return;
+    }
+    const glm::mat4 view = camera->worldToCameraMatrix();
+    const glm::mat4 projection = camera->projectionMatrix();
+    const glm::mat4 viewProjection = projection * view;
+    const glm::vec3 eye = camera->transform().position();
+    const Fog* fog = settings.fog();
+    const glm::vec3 fogColor = fog ? fog->color : glm::vec3(0.0f);
+    const float fogDensity = fog ? std::max(0.0f, fog->density) : 0.0f;
+
+    const float sunStrength = std::max({sun_.color.r, sun_.color.g, sun_.color.b});
+    const bool shadows = sun_.shadows != LightShadows::None && sunStrength > 1e-3f && shadowMapSize > 0 &&
+                         shadowMap_.Resize(shadowMapSize);
+    if (shadows)
+        shadowMap_.Fit(viewProjection, camera->nearClipPlane(), camera->farClipPlane(), sun_.direction, shadowDistance,
+                       shadowCasterReach);
+
+    Prepare(engine, viewProjection, eye, camera->cullingMask, shadows);
+    GatherPointLights(engine, eye, viewProjection);
+    stats_.prepareMs = MillisecondsSince(start);
+    const auto submitStart = std::chrono::steady_clock::now();
+
+    UploadInstances();
+    if (shadows) DrawShadowPass();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, width, height);
+    glClearColor(sun_.skyHorizon.r, sun_.skyHorizon.g, sun_.skyHorizon.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+
+    meshShader_.Use();
+    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(u_.lightViewProjection, 1, GL_FALSE, glm::value_ptr(shadowMap_.viewProjection()));
+    // About one and a half texels of the map, in metres.
+    const float texelMetres = shadows ? 2.0f / (shadowMap_.viewProjection()[0][0] * static_cast<float>(shadowMap_.size())) : 0.0f;
+    glUniform1f(u_.normalOffset, std::abs(texelMetres) * 1.5f);
+    glUniform1i(u_.texture, static_cast<GLint>(kTextureUnit));
+    glUniform1i(u_.shadowMap, static_cast<GLint>(kShadowUnit));
+    glUniform1i(u_.shadowMode, shadows ? (sun_.shadows == LightShadows::Soft ? 2 : 1) : 0);
+    glUniform1f(u_.shadowTexel, shadowMap_.texelSize());
+    glUniform3fv(u_.lightDir, 1, glm::value_ptr(sun_.direction));
+    glUniform3fv(u_.sunColor, 1, glm::value_ptr(sun_.color));
+    glUniform3fv(u_.ambientSky, 1, glm::value_ptr(sun_.ambient));
+    const glm::vec3 ground = sun_.ambient * 0.6f;
+    glUniform3fv(u_.ambientGround, 1, glm::value_ptr(ground));
+    glUniform3fv(u_.fogColor, 1, glm::value_ptr(fogColor));
+    glUniform1f(u_.fogDensity, fogDensity);
+    glUniform3fv(u_.camera, 1, glm::value_ptr(eye));
+    const int points = static_cast<int>(pointColor_.size());
+    glUniform1i(u_.pointCount, points);
+    if (points > 0) {
+        glUniform4fv(u_.pointPositionRange, points, glm::value_ptr(pointPositionRange_[0]));
+        glUniform3fv(u_.pointColor, points, glm::value_ptr(pointColor_[0]));
+    }
+    glUniform1f(u_.flash, flash);
+    if (shadows) shadowMap_.BindForSampling(kShadowUnit, sun_.shadows == LightShadows::Soft);
+
+    if (cullBackFaces) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    DrawBatches(opaqueBatches_, false);
+
+    sky_.Draw(viewProjection, eye, {width, height}, sun_, flash);
+    ++stats_.drawCalls;
+
+    if (!transparentBatches_.empty()) {
+        meshShader_.Use();
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);  // water and glass show both sides
+        DrawBatches(transparentBatches_, true);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    particles_.Begin();
+    if (auto* system = engine.GetSystem<ParticleSystem>())
+        for (const ParticleEmitter* e : system->emitters())
+            if (e->isActiveAndEnabled() && (camera->cullingMask & Layers::Bit(e->gameObject().layer())))
+                particles_.Add(*e);
+    for (const LightningStrike* s : strikes)
+        if (s->isFlashing())
+            particles_.AddBolt(s->boltStart(), s->boltEnd(), static_cast<std::uint64_t>(s->strikeCount()),
+                               std::max(0.4f, s->flashIntensity()));
+    stats_.particles = static_cast<int>(particles_.quadCount());
+    if (stats_.particles > 0) {
+        particles_.Draw(view, projection, eye, fogColor, fogDensity);
+        ++stats_.drawCalls;
+    }
+
+    // Leave the state the interface's drawing expects.
+    glBindSampler(kShadowUnit, 0);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+
+    if (frame_ % 120 == 0) {
+        meshes_.Trim(frame_);
+        textures_.Trim(frame_);
+    }
+    stats_.submitMs = MillisecondsSince(submitStart);
+}
+
+void SceneRenderer::Prepare(Engine& engine, const glm::mat4& viewProjection, const glm::vec3& eye, std::uint32_t mask,
+                            bool shadows) {
+    instances_.clear();
+    opaqueItems_.clear();
+    transparentItems_.clear();
+    shadowItems_.clear();
+    const Frustum view(viewProjection);
+    const Frustum* light = shadows ? &shadowMap_.frustum() : nullptr;
+
+    for (Renderer* r : engine.FindObjectsOfType<Renderer>()) {
+        if (!(mask & Layers::Bit(r->gameObject().layer()))) continue;
+        const std::shared_ptr<const Mesh>& mesh = r->mesh();
+        if (!mesh || mesh->triangleCount() == 0) continue;
+        ++stats_.renderers;
+        const Aabb& bounds = r->bounds();
+        const auto& slots = r->materials();
+        const Material* material = !slots.empty() && slots[0] ? slots[0].get() : defaultMaterial_.get();
+        const bool inView = view.Intersects(bounds);
+        const bool casts = light && r->castShadows && !material->transparent && light->Intersects(bounds);
+        if (!inView && !casts) continue;
+        const GpuMesh* gpu = meshes_.Get(mesh, frame_);
+        if (!gpu) continue;
+
+        const glm::mat4& model = r->transform().localToWorldMatrix();
+        const glm::mat3 linear(model);
+        const float det = glm::determinant(linear);
+        const glm::mat3 normal = std::abs(det) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
+        InstanceData instance;
+        instance.model = model;
+        for (int i = 0; i < 3; ++i) instance.normalColumns[i] = glm::vec4(normal[i], 0.0f);
+        const auto index = static_cast<std::uint32_t>(instances_.size());
+        instances_.push_back(instance);
+
+        DrawItem item{gpu, material, index, r->receiveShadows, det < 0.0f, 0.0f};
+        if (inView) {
+            ++stats_.visible;
+            if (material->transparent) {
+                item.distance = glm::length(bounds.center() - eye);
+                transparentItems_.push_back(item);
+            } else {
+                opaqueItems_.push_back(item);
+            }
+        }
+        if (casts) {
+            ++stats_.shadowCasters;
+            shadowItems_.push_back({gpu, nullptr, index, false, false, 0.0f});
+        }
+    }
+
+    upload_.clear();
+    BuildBatches(opaqueItems_, opaqueBatches_, true);
+    BuildBatches(shadowItems_, shadowBatches_, false);
+    // Far to near, so nearer transparent surfaces blend over farther ones.
+    std::stable_sort(transparentItems_.begin(), transparentItems_.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    transparentBatches_.clear();
+    for (const DrawItem& item : transparentItems_) {
+        const bool joins = !transparentBatches_.empty() && transparentBatches_.back().mesh == item.mesh &&
+                           transparentBatches_.back().material == item.material &&
+                           transparentBatches_.back().receiveShadows == item.receiveShadows;
+        if (!joins)
+            transparentBatches_.push_back({item.mesh, item.material, item.receiveShadows, item.mirrored, upload_.size(), 0});
+        upload_.push_back(instances_[item.instance]);
+        ++transparentBatches_.back().count;
+    }
+}
+
+void SceneRenderer::BuildBatches(std::vector<DrawItem>& items, std::vector<Batch>& out, bool byMaterial) {
+    out.clear();
+    auto key = [byMaterial](const DrawItem& d) {
+        return std::make_tuple(d.mesh, byMaterial ? d.material : nullptr, byMaterial && d.receiveShadows,
+                               byMaterial && d.mirrored);
+    };
+    std::sort(items.begin(), items.end(), [&](const DrawItem& a, const DrawItem& b) {
+        // Material first: fewer uniform changes between draws.
+        const auto ka = key(a), kb = key(b);
+        if (std::get<1>(ka) != std::get<1>(kb)) return std::less<>()(std::get<1>(ka), std::get<1>(kb));
+        return ka < kb;
+    });
+    for (const DrawItem& item : items) {
+        if (out.empty() || key(item) != std::make_tuple(out.back().mesh, out.back().material, out.back().receiveShadows,
+                                                       out.back().mirrored)) {
+            out.push_back({item.mesh, byMaterial ? item.material : nullptr, byMaterial && item.receiveShadows,
+                           byMaterial && item.mirrored, upload_.size(), 0});
+        }
+        upload_.push_back(instances_[item.instance]);
+        ++out.back().count;
+    }
+}
+
+void SceneRenderer::GatherPointLights(Engine& engine, const glm::vec3& eye, const glm::mat4& viewProjection) {
+    pointPositionRange_.clear();
+    pointColor_.clear();
+    const int limit = std::clamp(maxPointLights, 0, kMaxPointLights);
+    if (limit == 0) return;
+    struct Candidate {
+        float distance;
+        glm::vec4 positionRange;
+        glm::vec3 color;
+    };
+    std::vector<Candidate> candidates;
+    const Frustum view(viewProjection);
+    for (const Light* l : RenderSettings::Of(engine).lights()) {
+        if (l->type != LightType::Point || !l->isActiveAndEnabled() || !(l->intensity > 0.0f) || !(l->range > 0.0f))
+            continue;
+        const glm::vec3 p = l->transform().position();
+        if (!view.Intersects(Aabb::FromCenterExtents(p, glm::vec3(l->range)))) continue;
+        candidates.push_back({glm::length(p - eye), glm::vec4(p, l->range), l->color * l->intensity});
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    for (const Candidate& c : candidates) {
+        if (static_cast<int>(pointColor_.size()) >= limit) break;
+        pointPositionRange_.push_back(c.positionRange);
+        pointColor_.push_back(c.color);
+    }
+    stats_.pointLights = static_cast<int>(pointColor_.size());
+}
+
+void SceneRenderer::UploadInstances() {
+    if (upload_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    if (upload_.size() > instanceCapacity_) instanceCapacity_ = upload_.size() * 2;
+    // A fresh store each frame (orphaning), so the driver need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(InstanceData)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(InstanceData)), upload_.data());
+}
+
+void SceneRenderer::DrawShadowPass() {
+    shadowMap_.BeginPass();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // thin and open meshes cast too
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depthShader_.Use();
+    glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(shadowMap_.viewProjection()));
+    for (const Batch& b : shadowBatches_) {
+        b.mesh->Bind(instanceBuffer_, b.first * sizeof(InstanceData));
+        b.mesh->DrawInstanced(b.count);
+        ++stats_.shadowDrawCalls;
+        stats_.shadowTriangles += b.mesh->triangleCount() * b.count;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool transparent) {
+    const Material* current = nullptr;
+    int receive = -1;
+    int mirrored = -1;
+    for (const Batch& b : batches) {
+        if (b.material != current) {
+            SetMaterial(*b.material);
+            current = b.material;
+        }
+        if (static_cast<int>(b.receiveShadows) != receive) {
+            receive = b.receiveShadows;
+            glUniform1i(u_.receiveShadows, receive);
+        }
+        if (!transparent && static_cast<int>(b.mirrored) != mirrored) {
+            mirrored = b.mirrored;
+            // The camera's view mirrors z, so counter-clockwise world faces arrive clockwise.
+            glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+        }
+        b.mesh->Bind(instanceBuffer_, b.first * sizeof(InstanceData));
+        b.mesh->DrawInstanced(b.count);
+        ++stats_.drawCalls;
+        stats_.triangles += b.mesh->triangleCount() * b.count;
+    }
+}
+
+void SceneRenderer::SetMaterial(const Material& material) {
+    glUniform4fv(u_.baseColor, 1, glm::value_ptr(material.baseColor));
+    glUniform3fv(u_.emissive, 1, glm::value_ptr(material.emissiveColor));
+    const GLuint texture = textures_.Get(material.texture, frame_);
+    glUniform1i(u_.useTexture, texture != 0);
+    if (texture) {
+        glActiveTexture(GL_TEXTURE0 + kTextureUnit);
+        glBindTexture(GL_TEXTURE_2D, texture);
+    }
+}
+
+}  // namespace engine

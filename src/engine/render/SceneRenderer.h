@@ -1,0 +1,137 @@
+#pragma once
+// Draws the scene as the main camera sees it: the sun's shadow map, every visible mesh
+// renderer (frustum-culled with the engine's Frustum test; lit by the sun, the ambient light
+// and up to maxPointLights point lights; fogged), the sky, transparent renderers back to
+// front, then particles and lightning bolts. Opaque renderers sharing a mesh and a material
+// are drawn as one instanced draw, so repeated props cost one draw (and one in the shadow
+// pass, where only the mesh matters).
+//
+// Only the first material slot is drawn: a Mesh has a single list of triangles.
+// Colours are used as given (no gamma conversion), as the art is authored for the screen.
+//
+// Needs the current OpenGL 3.3 context for every call, the destructor included.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "engine/render/GpuMeshCache.h"
+#include "engine/render/GpuTextureCache.h"
+#include "engine/render/ParticleRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shader.h"
+#include "engine/render/ShadowMap.h"
+#include "engine/render/SkyRenderer.h"
+
+namespace engine {
+
+class Engine;
+class GpuMesh;
+struct Material;
+
+// What the last Render did; the times are our own CPU work, not the GPU's.
+struct RenderStats {
+    int renderers = 0;        // mesh renderers considered (active, enabled, in the camera's layers)
+    int visible = 0;          // of those, inside the camera's frustum
+    int shadowCasters = 0;    // drawn into the shadow map
+    int drawCalls = 0;        // main pass, sky and particles included
+    int shadowDrawCalls = 0;
+    int triangles = 0;        // main pass, instances counted
+    int shadowTriangles = 0;
+    int pointLights = 0;
+    int particles = 0;
+    double prepareMs = 0.0;   // gathering, culling, sorting and batching (no GL calls)
+    double submitMs = 0.0;    // issuing the GL commands (the driver's own work included)
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // --- lifecycle ---
+    // Compiles the shaders and makes the GL objects; "" or what failed.
+    std::string Initialise();
+
+    // --- operations ---
+    // Draws into the currently bound framebuffer, `width` × `height` pixels. Without a main
+    // camera the frame is cleared to the sky's horizon colour.
+    void Render(Engine& engine, int width, int height);
+    // Forgets every GPU copy (after the context was lost, or to free memory).
+    void ReleaseCaches();
+
+    const RenderStats& stats() const { return stats_; }
+    const SunState& lastSun() const { return sun_; }  // the sun of the last frame
+
+    // --- settings ---
+    int shadowMapSize = 2048;        // texels per side
+    float shadowDistance = 60.0f;    // metres from the camera that receive sun shadows
+    float shadowCasterReach = 80.0f; // metres beyond that, towards the sun, that still cast
+    int maxPointLights = 8;          // nearest to the camera win
+    bool cullBackFaces = true;       // meshes wind counter-clockwise about their outward normals
+
+private:
+    struct DrawItem {
+        const GpuMesh* mesh = nullptr;
+        const Material* material = nullptr;
+        std::uint32_t instance = 0;  // index into instances_
+        bool receiveShadows = true;
+        bool mirrored = false;       // negative scale: the winding flips
+        float distance = 0.0f;       // from the camera (transparent sorting)
+    };
+    struct Batch {
+        const GpuMesh* mesh = nullptr;
+        const Material* material = nullptr;
+        bool receiveShadows = true;
+        bool mirrored = false;
+        std::size_t first = 0;  // into the uploaded instance list
+        int count = 0;
+    };
+    struct MeshUniforms {
+        GLint viewProjection = -1, lightViewProjection = -1, normalOffset = -1, baseColor = -1, emissive = -1,
+              useTexture = -1, texture = -1, shadowMap = -1, shadowMode = -1, shadowTexel = -1, receiveShadows = -1,
+              lightDir = -1, sunColor = -1, ambientSky = -1, ambientGround = -1, fogColor = -1, fogDensity = -1,
+              camera = -1, pointCount = -1, pointPositionRange = -1, pointColor = -1, flash = -1;
+    };
+
+    void Prepare(Engine& engine, const glm::mat4& viewProjection, const glm::vec3& eye, std::uint32_t mask,
+                 bool shadows);
+    void BuildBatches(std::vector<DrawItem>& items, std::vector<Batch>& out, bool byMaterial);
+    void GatherPointLights(Engine& engine, const glm::vec3& eye, const glm::mat4& viewProjection);
+    void UploadInstances();
+    void DrawShadowPass();
+    void DrawBatches(const std::vector<Batch>& batches, bool transparent);
+    void SetMaterial(const Material& material);
+
+    Shader meshShader_;
+    Shader depthShader_;
+    MeshUniforms u_;
+    GLint depthViewProjection_ = -1;
+    GpuMeshCache meshes_;
+    GpuTextureCache textures_;
+    ShadowMap shadowMap_;
+    SkyRenderer sky_;
+    ParticleRenderer particles_;
+    GLuint instanceBuffer_ = 0;
+    std::size_t instanceCapacity_ = 0;  // InstanceData the buffer holds
+    std::int64_t frame_ = 0;
+    std::unique_ptr<Material> defaultMaterial_;  // for renderers with an empty first slot
+
+    // Per-frame lists, kept to reuse their memory.
+    std::vector<InstanceData> instances_;
+    std::vector<InstanceData> upload_;
+    std::vector<DrawItem> opaqueItems_, transparentItems_, shadowItems_;
+    std::vector<Batch> opaqueBatches_, transparentBatches_, shadowBatches_;
+    std::vector<glm::vec4> pointPositionRange_;  // xyz position, w range
+    std::vector<glm::vec3> pointColor_;          // colour × intensity
+    SunState sun_;
+    RenderStats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,362 @@
+// The renderer drawing known scenes into a 320 × 240 window on llvmpipe; every check compares
+// the colours of screen regions, never exact pixels.
+
+#include <gtest/gtest.h>
+
+#include "engine/LightningStrike.h"
+#include "engine/SkyClock.h"
+#include "engine/render/Fog.h"
+#include "engine/render/ParticleEmitter.h"
+#include "DisplayKit.h"
+
+namespace {
+
+using rendertest::Brightness;
+using rendertest::ColorDistance;
+using rendertest::MeanColor;
+
+// The colour of a region around where `world` lands on screen, ± `half` of the screen.
+glm::vec3 ColorAt(const engine::Texture& image, const engine::Camera& camera, glm::vec3 world, float half = 0.02f) {
+    const glm::vec3 v = camera.WorldToViewportPoint(world);
+    return MeanColor(image, v.x - half, 1.0f - v.y - half, v.x + half, 1.0f - v.y + half);
+}
+
+// How far `c` lies from the colours between `a` and `b`.
+float DistanceToGradient(glm::vec3 c, glm::vec3 a, glm::vec3 b) {
+    const glm::vec3 ab = b - a;
+    const float t = std::clamp(glm::dot(c - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return ColorDistance(c, a + ab * t);
+}
+
+// The colour with its brightest channel at 1: the hue and saturation without the lighting.
+glm::vec3 Chroma(glm::vec3 c) { return c / std::max({c.r, c.g, c.b, 1e-4f}); }
+
+class RenderDisplaySceneTest : public rendertest::DisplayTest {
+protected:
+    const engine::Camera& camera() { return *engine::Camera::Main(engine); }
+};
+
+TEST_F(RenderDisplaySceneTest, KnownSceneShowsSkyAboveTerrainBelowAndTheLitBoxInTheMiddle) {
+    KnownScene();
+    const engine::Texture image = Frame();
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+
+    const glm::vec3 sky = MeanColor(image, 0.0f, 0.0f, 1.0f, 0.2f);
+    const glm::vec3 ground = MeanColor(image, 0.0f, 0.85f, 1.0f, 1.0f);
+    const glm::vec3 boxFront = ColorAt(image, camera(), {0.0f, 1.0f, -1.0f});
+
+    EXPECT_LT(DistanceToGradient(sky, kHorizon, kZenith), 0.06f)
+        << "top of the picture should be the sky gradient, is " << sky.r << " " << sky.g << " " << sky.b;
+    EXPECT_LT(ColorDistance(Chroma(ground), Chroma(glm::vec3(kGrass))), 0.15f)
+        << "bottom should be grass, is " << ground.r << " " << ground.g << " " << ground.b;
+    EXPECT_LT(ColorDistance(Chroma(boxFront), Chroma(glm::vec3(kBoxColor))), 0.15f)
+        << "the box should be red, is " << boxFront.r << " " << boxFront.g << " " << boxFront.b;
+
+    // Not blank: the three parts differ clearly from one another.
+    EXPECT_GT(ColorDistance(sky, ground), 0.3f);
+    EXPECT_GT(ColorDistance(ground, boxFront), 0.3f);
+    EXPECT_GT(ColorDistance(sky, boxFront), 0.3f);
+}
+
+TEST_F(RenderDisplaySceneTest, TheSunLightsTheBoxAndItsFacesByTheirAngle) {
+    engine::Light& sun = KnownScene();
+    const engine::Texture lit = Frame();
+    sun.intensity = 0.0f;
+    const engine::Texture unlit = Frame();
+
+    // Front faces the camera (-Z): the light comes in at a slant. Top faces the sky: steeper.
+    const glm::vec3 frontLit = ColorAt(lit, camera(), {0.0f, 1.0f, -1.0f});
+    const glm::vec3 frontUnlit = ColorAt(unlit, camera(), {0.0f, 1.0f, -1.0f});
+    EXPECT_GT(frontLit.r, frontUnlit.r + 0.15f) << "the sun should brighten the box";
+    EXPECT_GT(frontUnlit.r, 0.2f) << "ambient light alone still shows the box";
+
+    const glm::vec3 groundLit = ColorAt(lit, camera(), {-3.0f, 0.0f, -3.0f});
+    const glm::vec3 groundUnlit = ColorAt(unlit, camera(), {-3.0f, 0.0f, -3.0f});
+    EXPECT_GT(groundLit.g, groundUnlit.g + 0.2f);
+}
+
+TEST_F(RenderDisplaySceneTest, SunShadowsDarkenTheGroundBehindTheBoxOnlyWhenSwitchedOn) {
+    engine::Light& sun = KnownScene();
+    // Rays from here towards the sun pass through the box; from the other point they do not.
+    const glm::vec3 shadowed{1.6f, 0.0f, 0.6f};
+    const glm::vec3 open{-2.5f, 0.0f, -1.5f};
+
+    struct Case {
+        engine::LightShadows mode;
+        bool darkens;
+    };
+    const Case cases[] = {
+        {engine::LightShadows::None, false},
+        {engine::LightShadows::Hard, true},
+        {engine::LightShadows::Soft, true},
+    };
+    sun.shadows = engine::LightShadows::None;
+    const engine::Texture reference = Frame();
+    const float openReference = Brightness(ColorAt(reference, camera(), open));
+    const float shadowReference = Brightness(ColorAt(reference, camera(), shadowed));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        sun.shadows = c.mode;
+        const engine::Texture image = Frame();
+        const float underBox = Brightness(ColorAt(image, camera(), shadowed));
+        if (c.darkens) EXPECT_LT(underBox, shadowReference - 0.12f) << "the box should cast its shadow here";
+        else EXPECT_NEAR(underBox, shadowReference, 0.01f);
+        // Open ground stays as lit as without shadows (no shadow acne).
+        EXPECT_NEAR(Brightness(ColorAt(image, camera(), open)), openReference, 0.03f);
+    }
+    EXPECT_GT(window.renderer().stats().shadowCasters, 0);
+}
+
+TEST_F(RenderDisplaySceneTest, RenderScaleKeepsAFullSizePictureOfTheSameScene) {
+    KnownScene();
+    const engine::Texture full = Frame();
+    engine::Platform::Get().SetResolution(kWidth / 2, kHeight / 2, true);
+    const engine::Texture half = Frame();
+    EXPECT_EQ(window.sceneSize(), glm::ivec2(kWidth / 2, kHeight / 2));
+    ASSERT_EQ(half.width, kWidth);
+    ASSERT_EQ(half.height, kHeight);
+
+    struct Region {
+        const char* name;
+        float x0, y0, x1, y1;
+    };
+    const Region regions[] = {
+        {"sky", 0.0f, 0.0f, 1.0f, 0.2f},
+        {"ground", 0.0f, 0.85f, 1.0f, 1.0f},
+        {"box", 0.47f, 0.47f, 0.53f, 0.53f},
+    };
+    for (const Region& r : regions) {
+        SCOPED_TRACE(r.name);
+        EXPECT_LT(ColorDistance(MeanColor(half, r.x0, r.y0, r.x1, r.y1), MeanColor(full, r.x0, r.y0, r.x1, r.y1)), 0.05f);
+    }
+}
+
+TEST_F(RenderDisplaySceneTest, RequestedSceneSizesAreClampedToAQuarterUpToTheWindow) {
+    KnownScene();
+    struct Case {
+        glm::ivec2 requested;
+        glm::ivec2 expected;
+    };
+    const Case cases[] = {
+        {{240, 180}, {240, 180}},
+        {{40, 30}, {80, 60}},       // a quarter of the window at least
+        {{640, 480}, {320, 240}},   // never above the window
+        {{0, 100}, {320, 240}},     // refused: the last good size stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.requested.x << " x " << c.requested.y);
+        engine::Platform::Get().SetResolution(c.requested.x, c.requested.y, true);
+        const engine::Texture image = Frame();
+        EXPECT_EQ(window.sceneSize(), c.expected);
+        EXPECT_EQ(image.width, kWidth);
+        EXPECT_LT(DistanceToGradient(MeanColor(image, 0.0f, 0.0f, 1.0f, 0.2f), kHorizon, kZenith), 0.06f);
+    }
+}
+
+TEST_F(RenderDisplaySceneTest, FourHundredIdenticalPropsAreOneInstancedDrawAndCulledTogether) {
+    KnownScene();
+    box->gameObject().SetActive(false);
+    auto mesh = std::make_shared<const engine::Mesh>(engine::Mesh::Box(glm::vec3(0.3f)));
+    auto material = std::make_shared<engine::Material>();
+    material->baseColor = kBoxColor;
+    std::vector<engine::GameObject*> props;
+    for (int i = 0; i < 400; ++i) {
+        engine::GameObject& o = engine.CreateObject("Prop");
+        o.transform().SetPosition({static_cast<float>(i % 20) * 0.5f - 5.0f, 0.15f, static_cast<float>(i / 20) * 0.5f});
+        o.AddComponent<engine::Renderer>(mesh, std::vector<std::shared_ptr<engine::Material>>{material});
+        props.push_back(&o);
+    }
+    Frame();
+    const engine::RenderStats& stats = window.renderer().stats();
+    EXPECT_EQ(stats.visible, 401) << "all props and the terrain are in view";
+    EXPECT_EQ(stats.drawCalls, 3) << "terrain, one draw for all props, the sky";
+    EXPECT_EQ(stats.triangles, 400 * 12 + 12 * 12 * 2);
+    EXPECT_LE(stats.shadowDrawCalls, 2);
+
+    // Behind the camera they are culled, but still cast shadows only where the map reaches.
+    for (engine::GameObject* o : props) o->transform().Translate({0.0f, 0.0f, -40.0f}, engine::Space::World);
+    Frame();
+    EXPECT_EQ(window.renderer().stats().visible, 1);
+    EXPECT_EQ(window.renderer().stats().drawCalls, 2);
+}
+
+TEST_F(RenderDisplaySceneTest, TransparentSurfacesBlendNearestOnTopWhateverTheirOrder) {
+    struct Case {
+        const char* name;
+        bool nearFirst;
+    };
+    const Case cases[] = {{"near made first", true}, {"far made first", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.Clear();
+        KnownScene();
+        const glm::vec4 nearColor{0.1f, 0.2f, 1.0f, 0.7f};
+        const glm::vec4 farColor{0.1f, 1.0f, 0.1f, 0.7f};
+        const auto make = [&](glm::vec4 color, float z) {
+            std::shared_ptr<engine::Material> m;
+            AddMesh("Glass", engine::Mesh::Box({3.0f, 3.0f, 0.05f}), color, {0.0f, 1.0f, z}, &m);
+            m->transparent = true;
+        };
+        if (c.nearFirst) {
+            make(nearColor, -4.0f);
+            make(farColor, -2.5f);
+        } else {
+            make(farColor, -2.5f);
+            make(nearColor, -4.0f);
+        }
+        const glm::vec3 seen = ColorAt(Frame(), camera(), {0.0f, 1.0f, -4.0f});
+        EXPECT_GT(seen.b, seen.g + 0.1f) << "the near blue pane should dominate, seen " << seen.r << " " << seen.g
+                                         << " " << seen.b;
+    }
+}
+
+TEST_F(RenderDisplaySceneTest, PointLightsBrightenWhatIsInTheirRangeOnly) {
+    engine::Light& sun = KnownScene();
+    sun.intensity = 0.0f;
+    engine::RenderSettings::Of(engine).ambient = glm::vec3(0.1f);
+    const glm::vec3 front{0.0f, 1.0f, -1.0f};
+    const float dark = Brightness(ColorAt(Frame(), camera(), front));
+
+    engine::GameObject& lamp = engine.CreateObject("Lamp");
+    engine::Light& light = lamp.AddComponent<engine::Light>(engine::LightType::Point);
+    light.color = glm::vec3(1.0f);
+    light.intensity = 3.0f;
+    light.range = 4.0f;
+    struct Case {
+        const char* name;
+        glm::vec3 position;
+        bool brightens;
+    };
+    const Case cases[] = {
+        {"two metres in front", {0.0f, 1.0f, -3.0f}, true},
+        {"beyond its range", {0.0f, 1.0f, -8.0f}, false},
+        {"behind the box", {0.0f, 1.0f, 3.0f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lamp.transform().SetPosition(c.position);
+        const float seen = Brightness(ColorAt(Frame(), camera(), front));
+        if (c.brightens) EXPECT_GT(seen, dark + 0.15f);
+        else EXPECT_NEAR(seen, dark, 0.02f);
+    }
+    lamp.SetActive(false);
+    EXPECT_NEAR(Brightness(ColorAt(Frame(), camera(), front)), dark, 0.02f) << "a disabled light gives nothing";
+}
+
+TEST_F(RenderDisplaySceneTest, FogFadesByDistanceExponentiallyAndTheNewestFogWins) {
+    KnownScene();
+    const glm::vec3 boxFront{0.0f, 1.0f, -1.0f};
+    const glm::vec3 clear = ColorAt(Frame(), camera(), boxFront);
+    const float distance = glm::length(boxFront - camera().transform().position());
+
+    const glm::vec3 outdoor{0.8f, 0.3f, 0.8f};
+    engine::Fog& fog = engine.CreateObject("Outdoor fog").AddComponent<engine::Fog>(outdoor, 0.0f);
+    for (float density : {0.02f, 0.1f, 0.4f}) {
+        SCOPED_TRACE(density);
+        fog.density = density;
+        const glm::vec3 expected = glm::mix(outdoor, clear, std::exp(-density * distance));
+        EXPECT_LT(ColorDistance(ColorAt(Frame(), camera(), boxFront), expected), 0.04f);
+    }
+
+    const glm::vec3 cave{0.05f, 0.05f, 0.05f};
+    engine::GameObject& caveFog = engine.CreateObject("Cave fog");
+    caveFog.AddComponent<engine::Fog>(cave, 0.4f);
+    EXPECT_LT(ColorDistance(ColorAt(Frame(), camera(), boxFront), cave), 0.05f) << "the cave's fog came last";
+    caveFog.SetActive(false);
+    EXPECT_LT(ColorDistance(ColorAt(Frame(), camera(), boxFront), outdoor), 0.05f) << "out of the cave again";
+}
+
+TEST_F(RenderDisplaySceneTest, LightningFlashBrightensTheFrameWhileItLasts) {
+    KnownScene();
+    engine::LightningStrike& strike = engine.CreateObject("Lightning").AddComponent<engine::LightningStrike>();
+    strike.transform().SetPosition({30.0f, 0.0f, 60.0f});
+    const float before = Brightness(MeanColor(Frame(), 0.0f, 0.0f, 1.0f, 1.0f));
+    strike.Strike(1.5f);
+    const engine::Texture flashing = Frame();
+    ASSERT_GT(strike.flashIntensity(), 0.0f);
+    EXPECT_GT(Brightness(MeanColor(flashing, 0.0f, 0.0f, 1.0f, 1.0f)), before + 0.1f);
+    for (int i = 0; i < 30; ++i) Frame();
+    ASSERT_EQ(strike.flashIntensity(), 0.0f);
+    EXPECT_NEAR(Brightness(MeanColor(Frame(), 0.0f, 0.0f, 1.0f, 1.0f)), before, 0.01f);
+}
+
+TEST_F(RenderDisplaySceneTest, TheSkyAndSunFollowTheSkyClock) {
+    KnownScene();
+    engine::SkyClock& sky = engine.CreateObject("Sky").AddComponent<engine::SkyClock>();
+    sky.progressTime = false;
+    struct Case {
+        float hour;
+        bool day;
+    };
+    const Case cases[] = {{12.0f, true}, {0.0f, false}};
+    float noonSky = 0.0f, noonBox = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hour);
+        sky.SetHour(c.hour);
+        const engine::Texture image = Frame();
+        const glm::vec3 top = MeanColor(image, 0.0f, 0.0f, 1.0f, 0.2f);
+        const float box = Brightness(ColorAt(image, camera(), {0.0f, 1.0f, -1.0f}));
+        if (c.day) {
+            const engine::SkyClock::SkyColors colors = sky.SkyColor();
+            EXPECT_LT(DistanceToGradient(top, colors.horizon, colors.zenith), 0.06f);
+            noonSky = Brightness(top);
+            noonBox = box;
+        } else {
+            EXPECT_LT(Brightness(top), noonSky * 0.3f);
+            EXPECT_LT(box, noonBox * 0.6f);
+        }
+    }
+}
+
+TEST_F(RenderDisplaySceneTest, ChangedMeshesAreUploadedAgainAndTexturesAreDrawnUpright) {
+    KnownScene();
+    box->gameObject().SetActive(false);
+    auto mesh = std::make_shared<engine::Mesh>(engine::Mesh::Box(glm::vec3(2.0f), {0.9f, 0.1f, 0.1f, 1.0f}));
+    engine::Renderer& r = AddMesh("Changing", engine::Mesh(), glm::vec4(1.0f), {0.0f, 1.0f, 0.0f});
+    r.SetMesh(mesh);
+    const glm::vec3 front{0.0f, 1.0f, -1.0f};
+    EXPECT_GT(ColorAt(Frame(), camera(), front).r, 0.3f);
+
+    mesh->SetColors(std::vector<glm::vec4>(mesh->vertexCount(), glm::vec4(0.1f, 0.1f, 0.9f, 1.0f)));
+    const glm::vec3 recoloured = ColorAt(Frame(), camera(), front);
+    EXPECT_GT(recoloured.b, recoloured.r + 0.2f) << "the new colours should show";
+
+    // A texture red in its top row, blue in its bottom row, on a white box.
+    mesh->SetColors(std::vector<glm::vec4>(mesh->vertexCount(), glm::vec4(1.0f)));
+    auto texture = std::make_shared<engine::Texture>(engine::Texture::Solid(1, 2, {0.0f, 0.0f, 1.0f, 1.0f}));
+    texture->SetPixel(0, 0, {1.0f, 0.0f, 0.0f, 1.0f});
+    r.material(0)->texture = texture;
+    const engine::Texture image = Frame();
+    const glm::vec3 upper = ColorAt(image, camera(), {0.0f, 1.7f, -1.0f}, 0.01f);
+    const glm::vec3 lower = ColorAt(image, camera(), {0.0f, 0.3f, -1.0f}, 0.01f);
+    EXPECT_GT(upper.r, upper.b + 0.2f) << "the image's top row belongs at the top of the face";
+    EXPECT_GT(lower.b, lower.r + 0.2f);
+}
+
+TEST_F(RenderDisplaySceneTest, ParticleEffectsShowWhilePlayingAndGoWhenHidden) {
+    KnownScene();
+    const glm::vec3 spot{0.0f, 1.5f, -3.0f};
+    const float plain = Brightness(ColorAt(Frame(), camera(), spot, 0.04f));
+    engine::GameObject& fire = engine.CreateObject("Fire");
+    fire.transform().SetPosition({0.0f, 1.0f, -3.0f});
+    fire.AddComponent<engine::ParticleEmitter>(engine::ParticlePreset::Fire);
+    engine::Texture image;
+    for (int i = 0; i < 30; ++i) image = Frame();
+    EXPECT_GT(window.renderer().stats().particles, 10);
+    EXPECT_GT(Brightness(ColorAt(image, camera(), spot, 0.04f)), plain + 0.05f) << "fire adds light";
+    fire.SetActive(false);
+    EXPECT_NEAR(Brightness(ColorAt(Frame(), camera(), spot, 0.04f)), plain, 0.01f);
+    EXPECT_EQ(window.renderer().stats().particles, 0);
+}
+
+TEST_F(RenderDisplaySceneTest, WithoutAMainCameraTheFrameIsTheHorizonColour) {
+    auto& settings = engine::RenderSettings::Of(engine);
+    settings.skyHorizon = kHorizon;
+    AddTerrain();
+    const engine::Texture image = Frame();
+    EXPECT_LT(ColorDistance(MeanColor(image, 0.0f, 0.0f, 1.0f, 1.0f), kHorizon), 0.01f);
+    EXPECT_EQ(window.renderer().stats().drawCalls, 0);
+}
+
+}  // namespace
