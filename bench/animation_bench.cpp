@@ -15,11 +15,20 @@
 
 namespace {
 
+// "J<index>", after `prefix`. Appended piece by piece: g++ 12 in release warns falsely
+// (-Wrestrict) about `"J" + std::to_string(j)`.
+std::string JointName(int index, const char* prefix = "") {
+    std::string name(prefix);
+    name += 'J';
+    name += std::to_string(index);
+    return name;
+}
+
 std::shared_ptr<const engine::AnimationClip> MakeClip(const std::string& name, int joints, float swing) {
     auto clip = std::make_shared<engine::AnimationClip>(name, 1.0f, engine::WrapMode::Loop);
     std::string path;
     for (int j = 0; j < joints; ++j) {
-        path += (j == 0 ? "" : "/") + std::string("J") + std::to_string(j);
+        path += JointName(j, j == 0 ? "" : "/");
         for (int k = 0; k <= 4; ++k) {
             const float t = 0.25f * static_cast<float>(k);
             clip->AddRotationKey(path, t, glm::vec3(swing * (k % 2 ? 1.0f : -1.0f), 0, 0));
@@ -39,7 +48,7 @@ void BM_AdvanceCrossFadingCreatures(benchmark::State& state) {
     for (int c = 0; c < creatures; ++c) {
         engine::GameObject& root = engine.CreateObject("Creature");
         engine::GameObject* parent = &root;
-        for (int j = 0; j < joints; ++j) parent = &engine.CreateObject("J" + std::to_string(j), parent);
+        for (int j = 0; j < joints; ++j) parent = &engine.CreateObject(JointName(j), parent);
         auto& anim = root.AddComponent<engine::Animation>();
         anim.AddClip(walk);
         anim.AddClip(run);

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -116,6 +117,56 @@ void BM_StoredSettingsSetInt(benchmark::State& state, Pattern pattern, std::int6
     fs::remove_all(folder);
 }
 
+// A store of 10 entries and one of 100,000 written in turn in one loop (a write to each per
+// iteration), so that whatever else a shared machine is doing falls on both alike. Reports the
+// median single write of each and their ratio, the flatness check.
+void BM_StoredSettingsSmallAndLargeInTurn(benchmark::State& state, Pattern pattern) {
+    const std::int64_t counts[2] = {10, 100000};
+    const fs::path folder = FreshFolder("settings-turn-bench");
+    std::unique_ptr<engine::StoredSettings> stores[2];
+    std::vector<std::string> keys[2];
+    std::vector<double> micros[2];
+    for (int s = 0; s < 2; ++s) {
+        const fs::path file = folder / ("prefs" + std::to_string(counts[s]) + ".db");
+        Prefill(file, counts[s]);
+        std::string error;
+        stores[s] = engine::StoredSettings::Open(file, &error);
+        if (!stores[s]) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        keys[s] = SpreadKeys(counts[s], 16);
+        micros[s].reserve(1 << 16);
+    }
+    int value = 0;
+    for (auto _ : state) {
+        double spent = 0.0;
+        for (int s = 0; s < 2; ++s) {
+            const auto start = std::chrono::steady_clock::now();
+            stores[s]->SetInt(keys[s][static_cast<std::size_t>(value) % keys[s].size()], value);
+            const auto end = std::chrono::steady_clock::now();
+            const double us = std::chrono::duration<double, std::micro>(end - start).count();
+            spent += us;
+            if (micros[s].size() < micros[s].capacity()) micros[s].push_back(us);
+        }
+        state.SetIterationTime(spent * 1e-6);
+        ++value;
+        if (pattern == Pattern::Burst && value % kBurstWrites == 0) std::this_thread::sleep_for(kBurstPause);
+    }
+    for (int s = 0; s < 2; ++s) {
+        if (!stores[s]->LastError().empty()) state.SkipWithError(stores[s]->LastError().c_str());
+        if (micros[s].empty()) return;
+        std::sort(micros[s].begin(), micros[s].end());
+    }
+    const double small = micros[0][micros[0].size() / 2];
+    const double large = micros[1][micros[1].size() / 2];
+    state.counters["p50_10_us"] = small;
+    state.counters["p50_100000_us"] = large;
+    state.counters["ratio"] = large / small;
+    for (auto& store : stores) store.reset();
+    fs::remove_all(folder);
+}
+
 // What many engines do: the whole map as key=value lines, written to a temp file and renamed
 // over the old one on every write, without fsync.
 class RewriteWholeFile {
@@ -179,6 +230,10 @@ BENCHMARK_CAPTURE(BM_StoredSettingsSetInt, stream_hot16, Pattern::Stream, 16)
 BENCHMARK_CAPTURE(BM_StoredSettingsSetInt, stream_spread1000, Pattern::Stream, 1000)
     ->Arg(10)->Arg(1000)->Arg(100000)->UseManualTime()
     ->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_StoredSettingsSmallAndLargeInTurn, burst_hot16, Pattern::Burst)
+    ->Iterations(4000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_StoredSettingsSmallAndLargeInTurn, stream_hot16, Pattern::Stream)
+    ->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_RewriteWholeFileSetInt, hot16, 16)
     ->Arg(10)->Arg(1000)->Arg(100000)
     ->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -241,7 +241,9 @@ StoredSettings::OpenOutcome StoredSettings::OpenDatabase(std::string* reason) {
     if ((outcome = run(kLogSizeLimitPragma, false, ignore)) != OpenOutcome::Ok) return outcome;
     if ((outcome = run(kCacheSizePragma, false, ignore)) != OpenOutcome::Ok) return outcome;
 
-    if ((outcome = run("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)", true, ignore)) != OpenOutcome::Ok)
+    // WITHOUT ROWID: one B-tree keyed by the key, not an index beside a rowid table.
+    if ((outcome = run("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value) WITHOUT ROWID", true, ignore)) !=
+        OpenOutcome::Ok)
         return outcome;
 
     sqlite3_stmt* select = nullptr;

@@ -1,7 +1,10 @@
 #pragma once
 // The platform's persistent settings map: string, integer and floating-point entries under
 // string keys. Backed by SQLite at <data dir>/prefs.db, table prefs(key TEXT PRIMARY KEY, value),
-// where the SQLite type of a value is the kind of its entry (TEXT, INTEGER, REAL).
+// where the SQLite type of a value is the kind of its entry (TEXT, INTEGER, REAL). New files
+// make it WITHOUT ROWID, so the key orders the table itself and a write walks one B-tree
+// instead of an index and then the table (flatter as the store grows); a table made by an
+// earlier build, with a rowid, is used as it is.
 //
 // Every write is its own committed transaction, so it is in the file before the call returns
 // and survives the process being killed. The log runs in WAL mode with synchronous=NORMAL:
@@ -20,11 +23,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <variant>
 
 #include "engine/WalCheckpointer.h"
@@ -102,7 +105,7 @@ private:
     sqlite3_stmt* upsert_ = nullptr;     // ?1 key, ?2 value
     sqlite3_stmt* remove_ = nullptr;     // ?1 key
     sqlite3_stmt* removeAll_ = nullptr;
-    std::map<std::string, Value> entries_;
+    std::unordered_map<std::string, Value> entries_;  // hashed: a lookup costs the same in a store of 100,000
     std::set<std::string> pending_;      // keys whose file row does not match entries_ yet
     bool pendingDeleteAll_ = false;      // a DeleteAll() has not reached the file yet
     bool failing_ = false;               // an error was logged and not yet recovered from

@@ -112,8 +112,8 @@ TEST_F(PhysicsContacts, TriggerReportsEnterStayExitAndNeedsABody) {
     EXPECT_EQ(Count("zone trigger-exit mover"), 1);
 }
 
-// A collider that goes away while touching ends the touch once, reported to the other side,
-// for solid contacts and triggers alike.
+// A collider that goes away while touching ends the touch once, reported to each side that is
+// still there to hear it, for solid contacts and triggers alike.
 TEST_F(PhysicsContacts, EndIsReportedOnceWhenAColliderGoesMidContact) {
     struct Case {
         const char* name;
@@ -121,17 +121,21 @@ TEST_F(PhysicsContacts, EndIsReportedOnceWhenAColliderGoesMidContact) {
         std::function<void(Engine&, GameObject& box)> leave;
         bool canReturn;  // the box's collider can be switched back on
         bool deferred;   // the engine removes it at the end of the frame
+        int selfExit;    // ends heard by the box's own object
     };
+    // selfExit: the box's own object is still there to hear the end (its collider alone went).
     const std::vector<Case> cases = {
-        {"disable collider", false, [](Engine&, GameObject& b) { b.GetComponent<BoxCollider>()->SetEnabled(false); }, true, false},
-        {"deactivate object", false, [](Engine&, GameObject& b) { b.SetActive(false); }, true, false},
-        {"destroy collider", false, [](Engine& e, GameObject& b) { e.Destroy(*b.GetComponent<BoxCollider>()); }, false, false},
-        {"destroy object", false, [](Engine& e, GameObject& b) { e.Destroy(b); }, false, true},
-        {"destroy object now", false, [](Engine& e, GameObject& b) { e.DestroyImmediate(b); }, false, false},
+        {"disable collider", false, [](Engine&, GameObject& b) { b.GetComponent<BoxCollider>()->SetEnabled(false); }, true, false, 1},
+        {"deactivate object", false, [](Engine&, GameObject& b) { b.SetActive(false); }, true, false, 0},
+        {"destroy collider", false, [](Engine& e, GameObject& b) { e.Destroy(*b.GetComponent<BoxCollider>()); }, false, false, 1},
+        {"destroy object", false, [](Engine& e, GameObject& b) { e.Destroy(b); }, false, true, 0},
+        {"destroy object now", false, [](Engine& e, GameObject& b) { e.DestroyImmediate(b); }, false, false, 0},
         {"trigger: disable collider", true,
-         [](Engine&, GameObject& b) { b.GetComponent<BoxCollider>()->SetEnabled(false); }, true, false},
-        {"trigger: destroy object", true, [](Engine& e, GameObject& b) { e.Destroy(b); }, false, true},
-        {"trigger: destroy object now", true, [](Engine& e, GameObject& b) { e.DestroyImmediate(b); }, false, false},
+         [](Engine&, GameObject& b) { b.GetComponent<BoxCollider>()->SetEnabled(false); }, true, false, 1},
+        {"trigger: destroy collider", true,
+         [](Engine& e, GameObject& b) { e.Destroy(*b.GetComponent<BoxCollider>()); }, false, false, 1},
+        {"trigger: destroy object", true, [](Engine& e, GameObject& b) { e.Destroy(b); }, false, true, 0},
+        {"trigger: destroy object now", true, [](Engine& e, GameObject& b) { e.DestroyImmediate(b); }, false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,15 +149,20 @@ TEST_F(PhysicsContacts, EndIsReportedOnceWhenAColliderGoesMidContact) {
         box.AddComponent<ContactRecorder>(&log);
         const std::string enter = c.trigger ? "ground trigger-enter box" : "ground enter box";
         const std::string exit = c.trigger ? "ground trigger-exit box" : "ground exit box";
+        const std::string selfEnter = c.trigger ? "box trigger-enter ground" : "box enter ground";
+        const std::string selfExit = c.trigger ? "box trigger-exit ground" : "box exit ground";
         Steps(10);
         ASSERT_EQ(Count(enter), 1);
+        ASSERT_EQ(Count(selfEnter), 1);
 
         c.leave(engine, box);
         if (c.deferred) Steps(1);
         EXPECT_EQ(Count(exit), 1) << "reported when the collider goes";
+        EXPECT_EQ(Count(selfExit), c.selfExit);
         Steps(20);
         EXPECT_EQ(Count(exit), 1);
         EXPECT_EQ(Count(enter), 1);
+        EXPECT_EQ(Count(selfExit), c.selfExit);
         if (!c.canReturn) continue;
         box.SetActive(true);
         box.GetComponent<BoxCollider>()->SetEnabled(true);

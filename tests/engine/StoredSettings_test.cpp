@@ -275,6 +275,26 @@ TEST_F(StoredSettingsTest, LogStaysBoundedUnderEndlessWrites) {
     EXPECT_EQ(OpenStore()->GetInt("k49"), 5999);
 }
 
+// Earlier builds made the table with a rowid; such a file keeps its entries and takes writes.
+TEST_F(StoredSettingsTest, TableWithARowidFromAnEarlierBuildKeepsWorking) {
+    RawDb(file_).Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value);"
+                      "INSERT INTO prefs VALUES('coins', 40), ('name', 'Orv')");
+    {
+        auto store = OpenStore();
+        EXPECT_EQ(store->GetInt("coins"), 40);
+        store->SetInt("coins", 41);
+        store->SetFloat("volume", 0.5f);
+        store->DeleteKey("name");
+        EXPECT_EQ(store->LastError(), "");
+    }
+    EXPECT_TRUE(AsideFiles().empty());
+    auto store = OpenStore();
+    EXPECT_EQ(store->Count(), 2u);
+    EXPECT_EQ(store->GetInt("coins"), 41);
+    EXPECT_EQ(store->GetFloat("volume"), 0.5f);
+    EXPECT_FALSE(store->HasKey("name"));
+}
+
 TEST_F(StoredSettingsTest, CurrentIsClearedWhenItsStoreGoes) {
     auto store = OpenStore();
     StoredSettings::SetCurrent(store.get());

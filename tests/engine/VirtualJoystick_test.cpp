@@ -6,7 +6,13 @@
 #include <vector>
 
 #include "engine/Input.h"
+#include "engine/Platform.h"
 #include "engine/VirtualJoystick.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Interface.h"
+#include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -236,4 +242,66 @@ TEST_F(JoystickTest, AHandlerThatForgetsTheFingerStopsTheMoves) {
     input.InjectTouch(1, TouchPhase::Began, {100.0f, 100.0f});
     ExpectNotes(Step(), "SE", glm::vec2(0, 0));
     ExpectNotes(Step(), "", std::nullopt);
+}
+
+// A button drawn over part of the pad (a power button near the stick) takes the presses that
+// land on it: neither the mouse nor a finger pressed there moves the horse, not even when the
+// drag then slides onto the free part of the pad. Presses beside it still drive.
+class JoystickUnderInterfaceTest : public JoystickTest {
+protected:
+    void SetUp() override {
+        Platform::Get().screenWidth = 1920;  // canvas units are pixels at 1080p
+        Platform::Get().screenHeight = 1080;
+        JoystickTest::SetUp();
+    }
+    void TearDown() override {
+        JoystickTest::TearDown();
+        Platform::Get().ResetToDefaults();
+    }
+    ui::Interface& ui = ui::Interface::Of(engine);
+};
+
+TEST_F(JoystickUnderInterfaceTest, APressTheInterfaceTookIsNotADrag) {
+    GameObject& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<ui::Canvas>();
+    canvas.AddComponent<ui::RectTransform>();
+    GameObject& buttonObject = engine.CreateObject("PowerButton", &canvas);
+    buttonObject.AddComponent<ui::RectTransform>().Place({0, 0}, {0, 0}, {60, 110}, {80, 50});  // y 110..160
+    buttonObject.AddComponent<ui::Image>();
+    int clicks = 0;
+    buttonObject.AddComponent<ui::Button>().onClick.Subscribe([&clicks] { ++clicks; });
+    Step();
+
+    // The mouse pressed on the button, dragged down into the open pad, released there.
+    input.InjectMousePosition({100.0f, 130.0f});
+    input.InjectMouseButton(MouseButton::Left, true);
+    ExpectNotes(Step(), "", std::nullopt);
+    EXPECT_TRUE(ui.IsPointerConsumed(ui::Interface::kMousePointer));
+    input.InjectMousePosition({100.0f, 80.0f});
+    ExpectNotes(Step(), "", std::nullopt);
+    input.InjectMousePosition({100.0f, 130.0f});
+    input.InjectMouseButton(MouseButton::Left, false);
+    ExpectNotes(Step(), "", std::nullopt);
+    EXPECT_EQ(clicks, 1) << "the press was the button's";
+    EXPECT_FALSE(stick->isActive());
+
+    // A finger on the button is ignored; a second finger on the open pad drives.
+    input.InjectTouch(3, TouchPhase::Began, {110.0f, 120.0f});
+    ExpectNotes(Step(), "", std::nullopt);
+    EXPECT_TRUE(ui.IsPointerConsumed(3));
+    input.InjectTouch(3, TouchPhase::Moved, {100.0f, 100.0f});
+    input.InjectTouch(4, TouchPhase::Began, {100.0f, 80.0f});
+    ExpectNotes(Step(), "SM", glm::vec2(0, -0.4f));
+    EXPECT_FALSE(ui.IsPointerConsumed(4));
+    input.InjectTouch(4, TouchPhase::Ended, {100.0f, 80.0f});
+    input.InjectTouch(3, TouchPhase::Ended, {100.0f, 100.0f});
+    ExpectNotes(Step(), "E", std::nullopt);
+
+    // A hidden button takes nothing: the same press now drives.
+    buttonObject.SetActive(false);
+    input.InjectMousePosition({100.0f, 130.0f});
+    input.InjectMouseButton(MouseButton::Left, true);
+    ExpectNotes(Step(), "SM", glm::vec2(0, 0.6f));
+    input.InjectMouseButton(MouseButton::Left, false);
+    ExpectNotes(Step(), "E", std::nullopt);
 }
