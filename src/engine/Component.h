@@ -5,6 +5,7 @@
 // frame Update, after all movement LateUpdate, every physics step FixedUpdate; OnDisable and
 // OnDestroy on the way out. Components are called in creation order.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,9 +42,11 @@ public:
     // --- lifecycle, called by the engine ---
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The base versions tell the engine the component has no such hook, so the frame's
+    // passes stop visiting it (most components, renderers and colliders, have none).
+    virtual void Update() { unusedHooks_ |= kUpdateHook; }
+    virtual void LateUpdate() { unusedHooks_ |= kLateUpdateHook; }
+    virtual void FixedUpdate() { unusedHooks_ |= kFixedUpdateHook; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -107,8 +110,15 @@ private:
     friend class Engine;
     void EndComponentLife() { EndLife(); }
 
+    // The per-frame hooks, as bits and as indices of the engine's hook lists.
+    enum : std::uint8_t { kUpdateHook = 1, kLateUpdateHook = 2, kFixedUpdateHook = 4 };
+    static constexpr std::size_t kHookCount = 3;
+    static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+
     GameObject* owner_ = nullptr;
     std::size_t slot_ = 0;  // index in the engine's component list
+    std::size_t hookSlots_[kHookCount] = {kNotListed, kNotListed, kNotListed};  // in the hook lists
+    std::uint8_t unusedHooks_ = 0;  // hooks found to be the base's empty ones
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

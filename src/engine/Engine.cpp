@@ -46,7 +46,7 @@ void Engine::Frame() {
         time_.inFixedStep = true;
         const float frameDelta = time_.deltaTime;
         time_.deltaTime = time_.fixedDeltaTime;
-        CallActive(&Component::FixedUpdate);
+        CallActive(&Component::FixedUpdate, 2, Component::kFixedUpdateHook);
         ForEachSystem([this](EngineSystem& s) { s.FixedStep(*this, time_.fixedDeltaTime); });
         time_.deltaTime = frameDelta;
         time_.inFixedStep = false;
@@ -55,7 +55,7 @@ void Engine::Frame() {
     if (steps == time_.maxFixedStepsPerFrame) fixedAccumulator_ = std::fmod(fixedAccumulator_, step);
 
     time_.time += scaled;
-    CallActive(&Component::Update);
+    CallActive(&Component::Update, 0, Component::kUpdateHook);
     scheduler_.Service(time_.time);
     sequencer_.ResumeFrame(time_);
 
@@ -69,7 +69,7 @@ void Engine::Frame() {
     std::erase_if(timedDestroys_, [](const Timed& t) { return t.due < 0.0; });
 
     ForEachSystem([this](EngineSystem& s) { s.AfterUpdate(*this); });
-    CallActive(&Component::LateUpdate);
+    CallActive(&Component::LateUpdate, 1, Component::kLateUpdateHook);
     ForEachSystem([this](EngineSystem& s) { s.LateFrame(*this); });
     sequencer_.ResumeEndOfFrame(time_);
 
@@ -98,12 +98,19 @@ void Engine::RunPendingStarts() {
     }
 }
 
-void Engine::CallActive(void (Component::*hook)()) {
+void Engine::CallActive(void (Component::*hook)(), std::size_t list, std::uint8_t bit) {
+    std::vector<Component*>& listed = hookLists_[list];
     // Components added during the pass wait for the next one (they have not started).
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) (c->*hook)();
+    const std::size_t count = listed.size();
+    for (std::size_t i = 0; i < count && i < listed.size(); ++i) {
+        Component* c = listed[i];
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        (c->*hook)();
+        // The base's empty hook ran: this component has none, so leave it out from now on.
+        if (listed[i] == c && (c->unusedHooks_ & bit)) {
+            listed[i] = nullptr;
+            c->hookSlots_[list] = Component::kNotListed;
+        }
     }
 }
 
@@ -119,6 +126,10 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
 void Engine::Register(Component& component) {
     component.slot_ = components_.size();
     components_.push_back(&component);
+    for (std::size_t k = 0; k < Component::kHookCount; ++k) {
+        component.hookSlots_[k] = hookLists_[k].size();
+        hookLists_[k].push_back(&component);
+    }
     pendingStart_.push_back(&component);
 }
 
@@ -194,6 +205,7 @@ void Engine::Destroy(Component& component, float delay) {
 void Engine::DestroyImmediate(GameObject& object) {
     Teardown(object);
     Unlink(object);
+    FreeUnlinked();
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {
@@ -225,12 +237,21 @@ void Engine::Forget(Component& c) {
     sequencer_.StopAll(c);
     c.EndComponentLife();
     if (c.slot_ < components_.size() && components_[c.slot_] == &c) components_[c.slot_] = nullptr;
+    for (std::size_t k = 0; k < Component::kHookCount; ++k) {
+        const std::size_t slot = c.hookSlots_[k];
+        if (slot < hookLists_[k].size() && hookLists_[k][slot] == &c) hookLists_[k][slot] = nullptr;
+        c.hookSlots_[k] = Component::kNotListed;
+    }
     std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
 }
 
 void Engine::CompactComponents() {
     std::erase(components_, nullptr);
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    for (std::size_t k = 0; k < Component::kHookCount; ++k) {
+        std::erase(hookLists_[k], nullptr);
+        for (std::size_t i = 0; i < hookLists_[k].size(); ++i) hookLists_[k][i]->hookSlots_[k] = i;
+    }
     std::erase(pendingStart_, nullptr);
 }
 
@@ -248,6 +269,9 @@ void Engine::Unlink(GameObject& object) {
     }
     if (GameObject* p = object.parent_) std::erase(p->children_, &object);
     object.parent_ = nullptr;
+}
+
+void Engine::FreeUnlinked() {
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->EndedLife(); });
 }
 
@@ -282,6 +306,7 @@ void Engine::DestroyMarked() {
         }
         for (GameObject* r : roots) Teardown(*r);
         for (GameObject* r : roots) Unlink(*r);
+        if (!roots.empty()) FreeUnlinked();
     }
     CompactComponents();
 }
@@ -319,6 +344,7 @@ void Engine::LoadPendingScene() {
         if (!o->parent_ && !o->keepOnSceneLoad_) roots.push_back(o.get());
     for (GameObject* r : roots) Teardown(*r);
     for (GameObject* r : roots) Unlink(*r);
+    FreeUnlinked();
     CompactComponents();
     for (auto& cb : sceneChangeCallbacks_) cb();
     scenes_.active_ = name;
@@ -344,9 +370,10 @@ void Engine::Clear() {
     for (auto& o : objects_)
         if (!o->parent_) roots.push_back(o.get());
     for (GameObject* r : roots) Teardown(*r);
-    for (GameObject* r : roots) Unlink(*r);
+    for (auto& o : objects_) o->EndObjectLife();
     objects_.clear();
     components_.clear();
+    for (auto& listed : hookLists_) listed.clear();
     pendingStart_.clear();
     timedDestroys_.clear();
 }

@@ -104,10 +104,11 @@ private:
     void Register(Component& component);
     void ForEachSystem(const std::function<void(EngineSystem&)>& hook);
     void RunPendingStarts();
-    void CallActive(void (Component::*hook)());
+    void CallActive(void (Component::*hook)(), std::size_t list, std::uint8_t bit);
     void DestroyMarked();
     void Teardown(GameObject& object);  // OnDisable/OnDestroy of the hierarchy, children first
-    void Unlink(GameObject& object);
+    void Unlink(GameObject& object);  // ends the hierarchy's life; FreeUnlinked frees it
+    void FreeUnlinked();
     void Forget(Component& component);
     void CompactComponents();
     void LoadPendingScene();
@@ -125,6 +126,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> components_;               // creation order; nullptr once gone
     std::vector<Component*> pendingStart_;
+    // Per hook (Update, LateUpdate, FixedUpdate): the components that may have one, in
+    // creation order; nullptr once gone or found to have none.
+    std::vector<Component*> hookLists_[Component::kHookCount];
     bool anyMarked_ = false;
     bool quitRequested_ = false;
     struct Timed {

@@ -269,3 +269,47 @@ TEST_F(EngineLifecycle, ASystemAddedFromAHookJoinsTheFrame) {
     ASSERT_NE(engine.GetSystem<Late>(), nullptr);
     EXPECT_EQ(engine.GetSystem<Late>()->frames, 2) << "it runs in the frame it was added in, after its adder";
 }
+
+namespace {
+// Has only an Update of its own; its other frame hooks are the base's.
+class UpdateOnly : public Cloneable<UpdateOnly> {
+public:
+    explicit UpdateOnly(Log* log, std::string name) : log_(log), name_(std::move(name)) {}
+    void Update() override { log_->push_back(name_); }
+
+private:
+    Log* log_;
+    std::string name_;
+};
+class NoHooks : public Cloneable<NoHooks> {};
+}  // namespace
+
+// Components without a frame hook of their own leave the frame's passes after one visit;
+// the others keep their creation order through removals, and a later one joins at the end.
+TEST_F(EngineLifecycle, FramePassesKeepCreationOrderAndSkipComponentsWithoutTheHook) {
+    Log log;
+    auto& a = engine.CreateObject("a");
+    a.AddComponent<UpdateOnly>(&log, "a");
+    for (int i = 0; i < 100; ++i) engine.CreateObject("idle" + std::to_string(i)).AddComponent<NoHooks>();
+    auto& b = engine.CreateObject("b");
+    b.AddComponent<UpdateOnly>(&log, "b");
+    auto& c = engine.CreateObject("c");
+    c.AddComponent<UpdateOnly>(&log, "c");
+    Frame();
+    EXPECT_EQ(log, (Log{"a", "b", "c"}));
+
+    log.clear();
+    engine.Destroy(b);
+    Frame();  // b is disabled at once and gone at the frame's end
+    engine.CreateObject("d").AddComponent<UpdateOnly>(&log, "d");
+    Frame();
+    EXPECT_EQ(log, (Log{"a", "c", "a", "c", "d"}));
+
+    // A disabled one is skipped but not forgotten.
+    log.clear();
+    c.GetComponent<UpdateOnly>()->SetEnabled(false);
+    Frame();
+    c.GetComponent<UpdateOnly>()->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(log, (Log{"a", "d", "a", "c", "d"}));
+}
