@@ -1,0 +1,126 @@
+// The model gallery of the real `velmora` program: one PNG per model, each of them a picture
+// of something (not a blank sky), and a clear refusal when the pictures cannot be written.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "engine/TestDir.h"
+#include "engine/render/DisplayKit.h"
+#include "support/RunProgram.h"
+#include "world/models/ModelCatalog.h"
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+std::optional<Picture> Load(const std::filesystem::path& path) {
+    Picture p;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
+    if (!data) return std::nullopt;
+    p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 3);
+    stbi_image_free(data);
+    return p;
+}
+
+// Distinct colours (32 levels a channel) that cover at least 0.2 % of the picture each.
+int ColourCount(const Picture& p) {
+    std::map<int, int> counts;
+    for (std::size_t i = 0; i + 2 < p.rgb.size(); i += 3)
+        ++counts[(p.rgb[i] >> 3) << 10 | (p.rgb[i + 1] >> 3) << 5 | (p.rgb[i + 2] >> 3)];
+    const int floor = std::max(1, static_cast<int>(p.rgb.size() / 3 / 500));
+    return static_cast<int>(std::count_if(counts.begin(), counts.end(), [&](const auto& c) { return c.second >= floor; }));
+}
+
+// The mean colour of the picture's middle third, where the model stands.
+std::vector<double> MiddleMean(const Picture& p) {
+    std::vector<double> sum(3, 0.0);
+    int n = 0;
+    for (int y = p.height / 3; y < 2 * p.height / 3; ++y)
+        for (int x = p.width / 3; x < 2 * p.width / 3; ++x) {
+            for (int c = 0; c < 3; ++c) sum[static_cast<std::size_t>(c)] += p.rgb[(static_cast<std::size_t>(y) * p.width + x) * 3 + c];
+            ++n;
+        }
+    for (double& s : sum) s /= std::max(n, 1);
+    return sum;
+}
+
+// The binary through env(1), with the leak list for programs that open a window (SDL keeps
+// libdbus's buffers for good).
+ProgramResult Velmora(const std::vector<std::string>& args) {
+    const std::filesystem::path leaks = std::filesystem::path(__FILE__).parent_path().parent_path() / "lsan.supp";
+    std::vector<std::string> command{"LSAN_OPTIONS=suppressions=" + leaks.string(), VELMORA_BINARY};
+    command.insert(command.end(), args.begin(), args.end());
+    return RunProgram("/usr/bin/env", command);
+}
+
+class GalleryProgram : public ::testing::Test {
+protected:
+    void SetUp() override { RENDER_REQUIRE_DISPLAY(); }
+    TestDir dir;
+};
+
+TEST_F(GalleryProgram, WritesOnePictureOfEveryModel) {
+    const std::filesystem::path out = dir.Path() / "gallery";
+    const ProgramResult run = Velmora({"--gallery", "--screenshot", out.string(), "--width", "320", "--height", "240", "--seed", "5"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    std::vector<std::vector<double>> middles;
+    for (const auto& e : ModelCatalog::All()) {
+        const std::filesystem::path file = out / (std::string(e.key) + ".png");
+        const std::optional<Picture> picture = Load(file);
+        ASSERT_TRUE(picture) << "no readable picture of " << e.key << " at " << file;
+        EXPECT_EQ(picture->width, 320);
+        EXPECT_EQ(picture->height, 240);
+        // Sky, turntable, the model's colours and its name: a blank or sky-only frame has a few.
+        EXPECT_GE(ColourCount(*picture), 8) << e.key << " looks blank";
+        middles.push_back(MiddleMean(*picture));
+    }
+    // Each picture shows its own model, not the same frame over and over.
+    int distinct = 0;
+    for (std::size_t i = 1; i < middles.size(); ++i) {
+        double d = 0.0;
+        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(middles[i][static_cast<std::size_t>(c)] - middles[i - 1][static_cast<std::size_t>(c)]));
+        if (d > 1.0) ++distinct;
+    }
+    EXPECT_GT(distinct, static_cast<int>(middles.size()) * 3 / 4);
+}
+
+TEST_F(GalleryProgram, TheTurntablePlaysEachModelsClipsInTurnThenMovesOn) {
+    // The horse has eleven clips of about a second or more, each held at least 2.5 s: in 60 s
+    // the gallery must have gone through all of them and on to the next models.
+    const ProgramResult run = Velmora({"--gallery", "--seconds", "60", "--width", "320", "--height", "240"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    int models = 0, clips = 0;
+    const std::size_t at = run.output.find("the gallery showed");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + at, "the gallery showed %d models and %d clips", &models, &clips), 2) << run.output;
+    EXPECT_GE(models, 2);
+    EXPECT_LE(models, 6) << "models go by too fast to see their clips";
+    EXPECT_GE(clips, 11 + models - 1);
+}
+
+TEST_F(GalleryProgram, SaysSoWhenThePictureFolderCannotBeMade) {
+    const std::filesystem::path blocker = dir.Path() / "taken";
+    std::ofstream(blocker) << "a file, not a folder";
+    const ProgramResult run = Velmora({"--gallery", "--screenshot", blocker.string(), "--width", "320", "--height", "240"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("cannot make the folder"), std::string::npos) << run.output;
+}
+
+}  // namespace
