@@ -162,6 +162,7 @@ void Input::StartFrame(std::array<Edge, N>& edges, bool releaseAll) {
 void Input::BeginFrame(Engine&) {
     const bool releaseAll = releaseAllPending_;
     releaseAllPending_ = false;
+    releasedAll_ = releaseAll;
     StartFrame(keys_, releaseAll);
     StartFrame(mouse_, releaseAll);
     StartFrame(pad_, releaseAll);

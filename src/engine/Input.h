@@ -86,6 +86,9 @@ public:
     void InjectGamepadButton(GamepadButton button, bool down);
     // Drops every queued event and releases everything at the next frame (focus lost).
     void ReleaseAll();
+    // This frame's releases came from ReleaseAll, not from the player letting go: the
+    // interface cancels held presses instead of clicking.
+    bool releasedAll() const { return releasedAll_; }
 
     void BeginFrame(Engine&) override;
 
@@ -170,6 +173,7 @@ private:
     glm::vec2 pendingMouseDelta_{0.0f};
     glm::vec2 pendingMousePosition_{0.0f};
     bool releaseAllPending_ = false;
+    bool releasedAll_ = false;  // ReleaseAll took effect at this frame's start
 
     std::vector<ButtonEvent> pendingButtons_;  // in arrival order
     std::vector<TouchEvent> pendingTouches_;   // in arrival order

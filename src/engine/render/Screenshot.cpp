@@ -57,4 +57,14 @@ bool Screenshot::SavePng(const Texture& image, const std::string& path, std::str
     return true;
 }
 
+std::filesystem::path Screenshot::NextFreePath(const std::filesystem::path& folder, std::string_view stem) {
+    std::error_code ec;
+    for (unsigned long n = 1;; ++n) {
+        std::filesystem::path candidate = folder / (std::string(stem) + "-" + std::to_string(n) + ".png");
+        if (!std::filesystem::exists(candidate, ec) && !ec) return candidate;
+        // A folder that cannot be read: the first name, and the write will say why it failed.
+        if (ec) return folder / (std::string(stem) + "-1.png");
+    }
+}
+
 }  // namespace engine

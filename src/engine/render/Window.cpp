@@ -1,8 +1,13 @@
 #include "engine/render/Window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
+
+#include <dlfcn.h>
+#include <link.h>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -112,6 +117,20 @@ void QuitSdlIfUnused() {
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
+// Keeps the loaded Mesa driver in memory until the program ends. Mesa holds a few buffers
+// from static data for the whole process; unloaded with the last context, they would look
+// leaked to LeakSanitizer, with no module left to name.
+void PinGlDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.size() > 7 && name.substr(name.size() - 7) == "_dri.so")
+                ::dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 std::string NoDisplayHint() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -150,6 +169,9 @@ std::string Window::Open(const WindowOptions& options) {
     } else {
         const std::string reason = SDL_GetError();
         QuitSdlIfUnused();
+        const char* x11 = std::getenv("DISPLAY");
+        if (!driverChosen && x11 && *x11)
+            return std::string("cannot open a window: no display answers at DISPLAY=") + x11 + " (" + reason + ")";
         return "cannot open a window: " + reason;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -194,6 +216,7 @@ std::string Window::Open(const WindowOptions& options) {
         return "OpenGL 3.3 is needed; the driver offers " + std::to_string(version / 10) + "." +
                std::to_string(version % 10);
     }
+    PinGlDriver();
     fullscreen_ = options.fullscreen;
     SetVsync(options.vsync);
 
@@ -475,14 +498,19 @@ void Window::DrawInterface(Engine& engine) {
             return (*self)->sprites_->Get((*self)->spriteSource(name), (*self)->frame_);
         };
     }
+    using Steady = std::chrono::steady_clock;
+    const Steady::time_point start = Steady::now();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ui.Draw(drawable_.x, drawable_.y);
     ImGui::Render();
+    const Steady::time_point painted = Steady::now();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawable_.x, drawable_.y);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    interfaceTimes_.paintMs = std::chrono::duration<double, std::milli>(painted - start).count();
+    interfaceTimes_.submitMs = std::chrono::duration<double, std::milli>(Steady::now() - painted).count();
 }
 
 void Window::Present() {

@@ -49,6 +49,12 @@ struct WindowOptions {
     bool interface = true;    // create the ImGui context and draw ui::Interface
 };
 
+// What the last DrawInterface cost on the CPU.
+struct InterfaceTimes {
+    double paintMs = 0.0;   // ui::Interface::Draw and ImGui building its draw lists (no GL)
+    double submitMs = 0.0;  // ImGui's GL backend issuing them (the driver's own work included)
+};
+
 class Window {
 public:
     Window();
@@ -91,6 +97,7 @@ public:
     void SetVsync(bool on);
 
     SceneRenderer& renderer() { return *renderer_; }
+    const InterfaceTimes& interfaceTimes() const { return interfaceTimes_; }
 
     // --- settings ---
     // Where the interface's sprite names find their pictures; unset: sprites draw as solid
@@ -120,6 +127,7 @@ private:
     bool sceneOffscreen_ = false; // this frame's scene goes through sceneTarget_
     bool fullscreen_ = false;
     std::int64_t frame_ = 0;
+    InterfaceTimes interfaceTimes_;
     std::uint32_t sdlSubsystems_ = 0;    // what Open started, for Close to stop
     // Handed (weakly) to the interface's sprite lookup, which goes quiet once this is reset.
     std::shared_ptr<Window*> self_;

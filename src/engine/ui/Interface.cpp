@@ -224,12 +224,25 @@ void Interface::PointerCancel(int id) {
     Pointer* p = FindPointer(id);
     if (!p || p->released) return;
     p->released = true;
-    if (Selectable* s = p->handler.Get()) s->pressed_ = false;
+    const Ref<Selectable> handler = p->handler;  // `p` may move while the handler runs
+    Selectable* s = handler.Get();
+    if (!s) return;
+    s->pressed_ = false;
+    // A hold button hears that the press is over; nothing is clicked.
+    if (s->IsInteractable())
+        s->OnPointerUp(MakeEvent(*s, id, p->position, p->pressPosition, screenSize(), std::nullopt));
 }
 
 void Interface::RoutePointers() {
     std::erase_if(pointers_, [](const Pointer& p) { return p.released; });
     const Input& input = Input::Of(engine_);
+    if (input.releasedAll()) {
+        // Focus went away with presses held: the releases that follow are not the player's.
+        std::vector<int> held;
+        for (const Pointer& p : pointers_)
+            if (!p.released) held.push_back(p.id);
+        for (const int id : held) PointerCancel(id);
+    }
 
     const glm::vec2 mouse = input.mousePosition();
     const bool down = input.GetMouseButtonDown(MouseButton::Left);

@@ -108,6 +108,31 @@ TEST_F(RenderDisplaySceneTest, SunShadowsDarkenTheGroundBehindTheBoxOnlyWhenSwit
     EXPECT_GT(window.renderer().stats().shadowCasters, 0);
 }
 
+TEST_F(RenderDisplaySceneTest, SoftShadowsFadeOverAWiderEdgeThanHardOnes) {
+    engine::Light& sun = KnownScene();
+    // Looking straight down at the far edge of the box's shadow, close enough that the edge
+    // spans many pixels.
+    engine::Transform& eye = engine::Camera::Main(engine)->transform();
+    eye.SetPosition({2.6f, 2.0f, 0.3f});
+    eye.LookAt({2.6f, 0.0f, 0.31f});
+
+    // Pixels along the screen's middle row between clearly dark and clearly lit.
+    auto edgeWidth = [&](engine::LightShadows mode) {
+        sun.shadows = mode;
+        Frame();
+        const engine::Texture image = Frame();
+        std::vector<float> row;
+        for (int x = 0; x < image.width; ++x) row.push_back(Brightness(glm::vec3(image.GetPixel(x, image.height / 2))));
+        const auto [dark, lit] = std::minmax_element(row.begin(), row.end());
+        EXPECT_GT(*lit - *dark, 0.15f) << "the row should cross the shadow's edge";
+        const float low = *dark + 0.15f * (*lit - *dark), high = *lit - 0.15f * (*lit - *dark);
+        return std::count_if(row.begin(), row.end(), [&](float b) { return b > low && b < high; });
+    };
+    const auto hard = edgeWidth(engine::LightShadows::Hard);
+    const auto soft = edgeWidth(engine::LightShadows::Soft);
+    EXPECT_GT(soft, hard + 2) << "hard " << hard << " px, soft " << soft << " px";
+}
+
 TEST_F(RenderDisplaySceneTest, RenderScaleKeepsAFullSizePictureOfTheSameScene) {
     KnownScene();
     const engine::Texture full = Frame();
@@ -348,6 +373,44 @@ TEST_F(RenderDisplaySceneTest, ParticleEffectsShowWhilePlayingAndGoWhenHidden) {
     fire.SetActive(false);
     EXPECT_NEAR(Brightness(ColorAt(Frame(), camera(), spot, 0.04f)), plain, 0.01f);
     EXPECT_EQ(window.renderer().stats().particles, 0);
+}
+
+TEST_F(RenderDisplaySceneTest, EveryEffectShowsOnScreenWhilePlaying) {
+    KnownScene();
+    const engine::Texture plain = Frame();
+    // The share of pixels the effect changed visibly.
+    auto changed = [&plain](const engine::Texture& image) {
+        int n = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (ColorDistance(glm::vec3(image.GetPixel(x, y)), glm::vec3(plain.GetPixel(x, y))) > 0.02f) ++n;
+        return static_cast<float>(n) / static_cast<float>(image.width * image.height);
+    };
+    struct Case {
+        engine::ParticlePreset preset;
+        glm::vec3 position;
+        int frames;  // how long it has been playing when looked at
+    };
+    const Case cases[] = {
+        {engine::ParticlePreset::Rain, {0.0f, 0.0f, 0.0f}, 90},  // drops take 0.7 s to fall into view
+        {engine::ParticlePreset::Fire, {-2.0f, 0.5f, -3.0f}, 20},
+        {engine::ParticlePreset::Explosion, {2.0f, 1.0f, -3.0f}, 4},
+        {engine::ParticlePreset::Thunderbolt, {-3.0f, 0.0f, 2.0f}, 4},
+        {engine::ParticlePreset::FloorGlow, {-2.0f, 0.05f, -4.0f}, 20},
+        {engine::ParticlePreset::Hearts, {2.0f, 1.0f, -4.0f}, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.preset));
+        engine::GameObject& effect = engine.CreateObject("Effect");
+        effect.transform().SetPosition(c.position);
+        effect.AddComponent<engine::ParticleEmitter>(c.preset);
+        engine::Texture image;
+        for (int i = 0; i < c.frames; ++i) image = Frame();
+        EXPECT_GT(window.renderer().stats().particles, 0);
+        EXPECT_GT(changed(image), 0.001f) << "the effect should show";
+        engine.DestroyImmediate(effect);
+        EXPECT_LT(changed(Frame()), 0.0001f) << "and leave nothing behind";
+    }
 }
 
 TEST_F(RenderDisplaySceneTest, WithoutAMainCameraTheFrameIsTheHorizonColour) {

@@ -15,7 +15,9 @@
 #include <stb/stb_image.h>
 
 #include "engine/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Interface.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/TestDir.h"
@@ -293,6 +295,48 @@ TEST_F(RenderDisplayEventsTest, CloseQuitsFocusIsPassedOnAndLosingItReleasesKeys
     Push(close);
     Frame();
     EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(RenderDisplayEventsTest, AButtonHeldWhenFocusGoesIsNotClicked) {
+    engine::GameObject& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<engine::ui::Canvas>();
+    canvas.AddComponent<engine::ui::RectTransform>();
+    engine::GameObject& object = engine.CreateObject("Attack", &canvas);
+    object.AddComponent<engine::ui::RectTransform>().Stretch();  // the whole window
+    object.AddComponent<engine::ui::Image>();
+    int clicks = 0, ups = 0;
+    auto& button = object.AddComponent<engine::ui::Button>();
+    button.onClick.Subscribe([&clicks] { ++clicks; });
+    button.onPointerUp.Subscribe([&ups] { ++ups; });
+
+    auto mouse = [](bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = 160;
+        e.button.y = 120;
+        return e;
+    };
+    Push(mouse(true));
+    Frame();
+    ASSERT_TRUE(engine::ui::Interface::Of(engine).IsPointerConsumed(engine::ui::Interface::kMousePointer));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(focus);
+    Frame();
+    EXPECT_EQ(clicks, 0) << "leaving the window is not letting go over the button";
+    EXPECT_EQ(ups, 1);
+
+    // A press and release after coming back is a click as ever.
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    Push(focus);
+    Push(mouse(true));
+    Frame();
+    Push(mouse(false));
+    Frame();
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(RenderDisplayEventsTest, F11TogglesFullScreen) {

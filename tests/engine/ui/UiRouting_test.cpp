@@ -201,6 +201,53 @@ TEST_F(UiRoutingTest, ReleaseOverTheSameButtonIsAClickAnywhereElseIsNot) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiRoutingTest, LosingFocusEndsHeldPressesWithoutClicking) {
+    struct Case {
+        const char* name;
+        bool finger;
+    };
+    const Case cases[] = {{"mouse", false}, {"finger", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int clicks = 0, downs = 0, ups = 0;
+        Button& b = MakeButton(c.name, *canvas, {{100, 100}, {200, 200}}, &clicks);
+        b.onPointerDown.Subscribe([&downs] { ++downs; });
+        b.onPointerUp.Subscribe([&ups] { ++ups; });
+        const int pointer = c.finger ? 7 : Interface::kMousePointer;
+
+        if (c.finger) {
+            input.InjectTouch(7, engine::TouchPhase::Began, {200, 200});
+            Frame();
+        } else {
+            MouseDown({200, 200});
+        }
+        ASSERT_EQ(downs, 1);
+        ASSERT_TRUE(ui.IsPointerConsumed(pointer));
+
+        input.ReleaseAll();  // the window lost focus with the press held over the button
+        Frame();
+        EXPECT_EQ(clicks, 0) << "a press the player never let go of is no click";
+        EXPECT_EQ(ups, 1) << "a hold button still hears that the press is over";
+        EXPECT_NE(b.state(), Selectable::State::Pressed);
+        Frame();
+        EXPECT_FALSE(ui.IsPointerConsumed(pointer));
+
+        // Back in focus, the next real press and release is a click again.
+        if (c.finger) {
+            input.InjectTouch(8, engine::TouchPhase::Began, {200, 200});
+            Frame();
+            input.InjectTouch(8, engine::TouchPhase::Ended, {200, 200});
+            Frame();
+        } else {
+            MouseClick({200, 200});
+        }
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(ups, 2);
+        engine.DestroyImmediate(b.gameObject());
+        Frame();
+    }
+}
+
 TEST_F(UiRoutingTest, PressOnAChildGraphicGoesToTheButtonAbove) {
     int clicks = 0;
     Button& ok = MakeButton("OkButton", *canvas, {{800, 400}, {300, 100}}, &clicks);

@@ -1,0 +1,149 @@
+// The real `velmora` program in a window: a timed run with a screenshot, the window options,
+// and the one line it prints when there is no display.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "engine/TestDir.h"
+#include "engine/render/DisplayKit.h"
+#include "support/RunProgram.h"
+
+namespace {
+
+struct Png {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+std::optional<Png> LoadPng(const std::filesystem::path& path) {
+    Png png;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &png.width, &png.height, &channels, 3);
+    if (!data) return std::nullopt;
+    png.rgb.assign(data, data + static_cast<std::size_t>(png.width) * png.height * 3);
+    stbi_image_free(data);
+    return png;
+}
+
+// The share of the picture taken by its most common colour (quantised to 32 levels a channel).
+double LargestColourShare(const Png& png) {
+    std::map<int, int> counts;
+    for (std::size_t i = 0; i + 2 < png.rgb.size(); i += 3)
+        ++counts[(png.rgb[i] >> 3) << 10 | (png.rgb[i + 1] >> 3) << 5 | (png.rgb[i + 2] >> 3)];
+    int most = 0;
+    for (const auto& [colour, n] : counts) most = std::max(most, n);
+    return png.rgb.empty() ? 1.0 : static_cast<double>(most) / static_cast<double>(png.rgb.size() / 3);
+}
+
+// Runs the binary through env(1) with `env` (e.g. {"-u", "DISPLAY"}) before it, silent, and
+// with the leak list for programs that open a window (SDL keeps libdbus's buffers).
+ProgramResult Velmora(const std::vector<std::string>& args, std::vector<std::string> env = {}) {
+    const std::filesystem::path leaks = std::filesystem::path(__FILE__).parent_path().parent_path() / "lsan.supp";
+    env.push_back("LSAN_OPTIONS=suppressions=" + leaks.string());
+    env.push_back("VELMORA_AUDIO=silent");
+    env.push_back(VELMORA_BINARY);
+    env.insert(env.end(), args.begin(), args.end());
+    return RunProgram("/usr/bin/env", env);
+}
+
+class VelmoraWindowed : public ::testing::Test {
+protected:
+    void SetUp() override { RENDER_REQUIRE_DISPLAY(); }
+    TestDir dir;
+};
+
+TEST_F(VelmoraWindowed, TimedRunSavesAPictureOfTheGameAfterItsSeconds) {
+    const auto shot = dir / "frame.png";
+    const ProgramResult r = Velmora({"--seconds", "2", "--screenshot", shot.string(), "--width", "480", "--height",
+                                     "270", "--data-dir", dir.Path().string(), "--seed", "5"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("ran 2.00 s of simulated time"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("scene GamePlayScene"), std::string::npos) << r.output;
+
+    const std::optional<Png> png = LoadPng(shot);
+    ASSERT_TRUE(png) << "no readable PNG at " << shot;
+    EXPECT_EQ(png->width, 480);
+    EXPECT_EQ(png->height, 270);
+    // Not blank: no colour covers nearly everything (a clear colour or a black frame would).
+    EXPECT_LT(LargestColourShare(*png), 0.9) << "the screenshot is (nearly) one colour";
+    EXPECT_FALSE(std::filesystem::exists(shot.string() + ".part"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "prefs.db")) << "the windowed game keeps its progress too";
+}
+
+TEST_F(VelmoraWindowed, FullscreenCoversTheScreenWhateverTheSizeAsked) {
+    const auto shot = dir / "full.png";
+    const ProgramResult r = Velmora({"--seconds", "0.1", "--screenshot", shot.string(), "--width", "400", "--height",
+                                     "300", "--fullscreen", "--data-dir", dir.Path().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::optional<Png> png = LoadPng(shot);
+    ASSERT_TRUE(png);
+    EXPECT_GT(png->width, 400);
+    EXPECT_GT(png->height, 300);
+}
+
+TEST_F(VelmoraWindowed, F12SavesNumberedScreenshotsIntoTheDataDirWithoutOverwriting) {
+    dir.WriteFile("screenshot-1.png", "from an earlier run");
+    dir.WriteFile("keys.script", "wait 0.2\nkey f12\nwait 0.1\nkey f12\nwait 0.1\n");
+    const ProgramResult r = Velmora({"--script", (dir / "keys.script").string(), "--width", "320", "--height", "240",
+                                     "--data-dir", dir.Path().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(TestDir::ReadFile(dir / "screenshot-1.png"), "from an earlier run");
+    for (const char* name : {"screenshot-2.png", "screenshot-3.png"}) {
+        const std::optional<Png> png = LoadPng(dir / name);
+        ASSERT_TRUE(png) << name << " was not saved:\n" << r.output;
+        EXPECT_EQ(png->width, 320);
+        EXPECT_LT(LargestColourShare(*png), 0.9) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "screenshot-4.png")) << "one picture per press";
+}
+
+TEST_F(VelmoraWindowed, WithoutADisplayOneLineSaysSoAndHowToRunHeadless) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> env;
+    };
+    const Case cases[] = {
+        {"no display set", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"}},
+        {"a display nobody serves", {"-u", "WAYLAND_DISPLAY", "DISPLAY=:4321"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramResult r = Velmora({"--seconds", "1", "--data-dir", dir.Path().string()}, c.env);
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        // Exactly one line of ours; the log lines before it start with '['.
+        std::string last;
+        std::size_t lines = 0, start = 0;
+        while (start < r.output.size()) {
+            const std::size_t end = r.output.find('\n', start);
+            const std::string line = r.output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (line.rfind("velmora:", 0) == 0) {
+                last = line;
+                ++lines;
+            }
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        EXPECT_EQ(lines, 1u) << r.output;
+        EXPECT_NE(last.find("display"), std::string::npos) << last;
+        EXPECT_NE(last.find("velmora --headless"), std::string::npos) << last;
+    }
+}
+
+TEST_F(VelmoraWindowed, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    const auto shot = dir / "no-such-folder" / "frame.png";
+    const ProgramResult r =
+        Velmora({"--seconds", "0.1", "--screenshot", shot.string(), "--data-dir", dir.Path().string()});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("could not save"), std::string::npos) << r.output;
+}
+
+}  // namespace
