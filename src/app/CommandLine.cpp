@@ -24,6 +24,11 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
     app.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
     app.add_option("--screenshot", options.screenshot,
                    "Save a PNG of the frame after --seconds of game time (default 3), then exit");
+    app.add_option("--script", options.script,
+                   "Play the commands of this file frame by frame, then exit (see docs/scripting.md)");
+    app.add_flag("--gallery", options.gallery,
+                 "Show every model on a turntable playing its clips; with --screenshot DIR, write one PNG per model "
+                 "into DIR and exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -32,6 +37,10 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
     if (seedOption->count() > 0) options.seed = seed;
     if (!options.screenshot.empty() && options.headless) {
         std::fprintf(stderr, "velmora: --screenshot needs a window; leave out --headless\n");
+        return 105;
+    }
+    if (!options.script.empty() && (options.seconds >= 0 || !options.screenshot.empty())) {
+        std::fprintf(stderr, "velmora: --script sets its own length and screenshots; leave out --seconds and --screenshot\n");
         return 105;
     }
     return -1;

@@ -15,6 +15,8 @@ struct Options {
     int height = 720;
     bool fullscreen = false;
     std::string screenshot;            // PNG written after --seconds of game time, then exit
+    bool gallery = false;              // show the model gallery instead of the game (--screenshot: a folder)
+    std::string script;                // play script to run instead of a free game (docs/scripting.md)
 };
 
 // Fills `options`. Returns -1 to go on, or the exit code when the program should stop now

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/GameScenes.h"
+#include "app/ScriptRunner.h"
 #include "data/Constants.h"
 #include "engine/Clock.h"
 #include "engine/AudioSystem.h"
@@ -15,11 +16,13 @@
 #include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/StoredSettings.h"
+#include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
 #include "gameplay/GameController.h"
 
 namespace {
 constexpr double kHeadlessFrame = 1.0 / 60.0;  // seconds of simulated wall clock per frame
+constexpr const char* kHeadlessHint = "run `velmora --headless --seconds 30` to play without a window";
 }
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
@@ -52,6 +55,16 @@ bool GameApp::Setup() {
 }
 
 int GameApp::Run() {
+    // A script is read and checked whole before anything starts, so a bad line leaves the
+    // saves untouched.
+    if (!options_.script.empty()) {
+        std::string error;
+        script_ = Script::Load(options_.script, &error);
+        if (!script_) {
+            std::fprintf(stderr, "velmora: script %s\n", error.c_str());
+            return 2;
+        }
+    }
     if (!Setup()) return 1;
     if (options_.headless) return RunHeadless();
     return RunWindowed();
@@ -69,6 +82,16 @@ int GameApp::RunHeadless() {
     engine::ManualClock clock;
     engine::Engine engine(clock);
     StartGame(engine);
+
+    if (script_) {
+        ScriptRunner runner(engine, std::move(*script_), stdout);
+        while (runner.BeforeFrame()) {
+            clock.Advance(Script::kFrameSeconds);
+            engine.Frame();
+        }
+        engine.Clear();
+        return runner.exitCode();
+    }
 
     const double seconds = options_.seconds < 0 ? 30.0 : options_.seconds;
     const auto frames = static_cast<long long>(seconds / kHeadlessFrame + 0.5);
@@ -94,9 +117,8 @@ int GameApp::RunWindowed() {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland)) {
-        std::fprintf(stderr,
-                     "velmora: there is no display (DISPLAY is not set); run `velmora --headless --seconds 30` "
-                     "to play a headless run\n");
+        std::fprintf(stderr, "velmora: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); %s\n",
+                     kHeadlessHint);
         return 2;
     }
     engine::Window window;
@@ -106,12 +128,12 @@ int GameApp::RunWindowed() {
     windowOptions.fullscreen = options_.fullscreen;
     const std::string error = window.Open(windowOptions);
     if (!error.empty()) {
-        std::fprintf(stderr, "velmora: cannot open the window: %s\n", error.c_str());
+        std::fprintf(stderr, "velmora: %s; %s\n", error.c_str(), kHeadlessHint);
         return 2;
     }
 
     // A scripted or screenshot run steps exact time; a played game follows the wall clock.
-    const bool timed = options_.seconds >= 0 || !options_.screenshot.empty();
+    const bool timed = options_.seconds >= 0 || !options_.screenshot.empty() || script_;
     engine::SteadyClock steady;
     engine::ManualClock manual;
     const engine::Clock& clock = timed ? static_cast<const engine::Clock&>(manual) : steady;
@@ -119,8 +141,20 @@ int GameApp::RunWindowed() {
     StartGame(engine);
 
     const double seconds = options_.seconds >= 0 ? options_.seconds : 3.0;
-    int screenshots = 0;
+    std::optional<ScriptRunner> runner;
+    if (script_) {
+        // A script's screenshot shows the world as it stands: drawn again, not stepped.
+        runner.emplace(engine, std::move(*script_), stdout, [&](const std::string& path, std::string* why) {
+            window.BeginFrame();
+            window.DrawScene(engine);
+            window.DrawInterface(engine);
+            const bool saved = window.SaveScreenshot(path, why);
+            window.Present();
+            return saved;
+        });
+    }
     while (!engine.quitRequested()) {
+        if (runner && !runner->BeforeFrame()) break;
         if (timed) manual.Advance(kHeadlessFrame);
         window.PollEvents(engine);
         engine.Frame();
@@ -128,13 +162,13 @@ int GameApp::RunWindowed() {
         window.DrawScene(engine);
         window.DrawInterface(engine);
         if (engine::Input::Of(engine).GetKeyDown(engine::Key::F12)) {
-            const auto path = dataDir_ / ("screenshot-" + std::to_string(++screenshots) + ".png");
+            const auto path = engine::Screenshot::NextFreePath(dataDir_);
             std::string why;
             if (window.SaveScreenshot(path.string(), &why)) spdlog::info("screenshot saved to {}", path.string());
             else spdlog::error("could not save the screenshot: {}", why);
         }
         // Simulated wall-clock time, so a paused game still ends.
-        const bool done = timed && engine.time().realtimeSinceStartup + 1e-9 >= seconds;
+        const bool done = timed && !runner && engine.time().realtimeSinceStartup + 1e-9 >= seconds;
         if (done && !options_.screenshot.empty()) {
             std::string why;
             if (!window.SaveScreenshot(options_.screenshot, &why)) {
@@ -146,6 +180,10 @@ int GameApp::RunWindowed() {
         }
         window.Present();
         if (done) break;
+    }
+    if (runner) {
+        engine.Clear();
+        return runner->exitCode();
     }
     if (timed) PrintSummary(engine);
     engine.Clear();

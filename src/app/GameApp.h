@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/Script.h"
 
 namespace engine {
 class Engine;
@@ -33,4 +35,5 @@ private:
     std::filesystem::path dataDir_;
     std::uint64_t seed_ = 0;
     std::unique_ptr<engine::StoredSettings> settings_;
+    std::optional<Script> script_;  // set by --script
 };

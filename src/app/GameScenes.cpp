@@ -1,16 +1,14 @@
 #include "app/GameScenes.h"
 
 #include "engine/Engine.h"
-#include "gameplay/GameController.h"
+#include "gameplay/GameplayScene.h"
 #include "menu/Splash.h"
 
 namespace {
 
 void BuildSplashScene(engine::Engine& engine) { engine.CreateObject("Splash").AddComponent<Splash>(); }
 
-void BuildGamePlayScene(engine::Engine& engine) {
-    engine.CreateObject("GameController").AddComponent<GameController>();
-}
+void BuildGamePlayScene(engine::Engine& engine) { GameplayScene::Build(engine); }
 
 void BuildMenuScene(engine::Engine& engine) { engine.CreateObject("Menu"); }
 

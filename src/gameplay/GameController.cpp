@@ -1,59 +1,166 @@
 #include "gameplay/GameController.h"
 
+#include <spdlog/spdlog.h>
+
+#include "audio/SoundManager.h"
 #include "data/Controller.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Platform.h"
+#include "engine/Rigidbody.h"
+#include "engine/VirtualJoystick.h"
+#include "engine/render/Light.h"
+#include "engine/ui/RectTransform.h"
+#include "player/OrvCamera.h"
+#include "player/OrvPlayer.h"
+#include "ui/BackAndForth.h"
+#include "ui/UIController.h"
 
 using GameState = Constants::GameState;
+using PlayerState = Constants::PlayerState;
 
 engine::Ref<GameController> GameController::sharedInstance;
 
+namespace {
+constexpr float kBlinkStep = 0.25f;          // seconds between blink steps of a notice
+constexpr float kLowEnergyFlash = 0.5f;      // seconds on, then off, of the low-level warning
+constexpr int kLowEnergyFlashes = 6;
+constexpr float kHelpLabelSeconds = 2.0f;    // the family call's answer stays this long
+constexpr float kStartingHintSeconds = 5.0f;
+constexpr float kGameOverButtonRaise = 113.0f;  // canvas units
+}  // namespace
+
+// --- lifecycle --------------------------------------------------------------------------------
+
 void GameController::Awake() {
-    if (!sharedInstance) sharedInstance = engine::Ref<GameController>(this);
+    if (!sharedInstance) {
+        sharedInstance = engine::Ref<GameController>(this);
+        ProgressAnnouncer::SetCurrent(this);
+    }
 }
 
 void GameController::Start() {
     engine().UnloadUnusedAssets();
+    // The remote settings and the ad mediation they create arrive with the services.
     Controller::Init();
     Controller::SetQuality(Controller::GetQuality());
+    if (auto* edit = editUI.Get()) edit->SetActive(false);
+    ChangeQuality(true);
+
     isUsingControls = false;
+    extraCount = 0;
+    helpLabelShowCount = 0;
+    achLabelShowCount = 0;
     collectedCurrency = 0;
+
     prevLevel = Controller::GetLevel();
+    if (auto* ui = uiController.Get()) ui->UpdateGameplayLevel();
+    UpdateData(0, Constants::EnemyType::kEnemyNone, Constants::ExtraType::kExtraNone);
+
     state = GameState::kGameStateNotStarted;
+    adventuresExtra = Constants::ExtraType::kExtraNone;
     Controller::UpdateGamePlayCount();
     if (auto* t = terrain.Get()) t->SetActive(true);
+
+    SubscribeJoystick();
     StartSequence(LoadingSequence());
     Invoke("PauseGameAfterDelay", 0.5f, [this] { PauseGameAfterDelay(); });
 }
 
-void GameController::Update() {}
+void GameController::Update() {
+    if (engine::Input::Of(engine()).GetKeyDown(engine::Key::Escape)) engine().RequestQuit();
+}
 
 void GameController::OnDestroy() {
     CancelInvoke();
-    if (sharedInstance.Get() == this) sharedInstance.Reset();
+    UnsubscribeJoystick();
+    if (sharedInstance.Get() == this) {
+        sharedInstance.Reset();
+        if (ProgressAnnouncer::Current() == this) ProgressAnnouncer::SetCurrent(nullptr);
+    }
 }
+
+// --- start-up sequences -----------------------------------------------------------------------
 
 engine::Sequence GameController::LoadingSequence() {
     co_await engine::WaitForSeconds(1.0);
+    if (auto* j = joystick.Get()) j->SetActive(true);
     if (engine::Platform::Get().IsPhone()) StartSequence(OpeningMessageSequence());
     else state = GameState::kGameStateStarted;
+    if (auto* map = miniMap.Get()) map->SetActive(true);
+    if (auto* horse = player.Get()) {
+        if (auto* body = horse->gameObject().GetComponent<engine::Rigidbody>())
+            body->SetConstraints(body->constraints() | engine::RigidbodyConstraints::FreezeRotation);
+    }
+    StartSequence(CameraSequence());
+    if (auto* horse = player.Get()) horse->SetupStartingSound();
+}
+
+engine::Sequence GameController::CameraSequence() {
+    co_await engine::WaitForSeconds(0.5);
+    if (engine::Camera* camera = engine::Camera::Main(engine())) {
+        if (auto* follow = camera->GetComponent<OrvCamera>()) follow->SetEnabled(true);
+    }
 }
 
 engine::Sequence GameController::OpeningMessageSequence() {
     co_await engine::WaitForSeconds(4.5);
     state = GameState::kGameStateStarted;
+    ShowStartingHint();
 }
+
+void GameController::ShowStartingHint() {
+    std::string goal;
+    if (!Controller::AreAllMatesFound()) goal = "Find all 4 Members of your Family";
+    else if (Controller::AreAllBossesDefeated() && Controller::AreAllSuperBossesDefeated()) goal.clear();
+    else goal = "Defeat all the Bosses";
+
+    std::string hint;
+    if (Controller::GetInitialMessageShowCount() < 7) {
+        if (auto* a = arrow.Get()) {
+            a->gameObject().SetActive(true);
+            a->SetEnabled(true);
+        }
+        hint = "Use the Mini Map\nM = Family Members\nB = Bosses";
+    } else if (Controller::GetInitialMessageShowCount() < 13) {
+        hint = "You must learn to use\nyour family to win the game";
+    } else {
+        hint = goal;
+    }
+    if (hint.empty()) return;
+    if (auto* ui = uiController.Get()) {
+        ui->SetMessageText(hint);
+        ui->ShowMessageText();
+    }
+    Invoke("HideMessageLabel", kStartingHintSeconds, [this] { HideMessageLabel(); });
+}
+
+// --- commands ---------------------------------------------------------------------------------
+
+void GameController::SetTimeScale(float scale) { engine().time().timeScale = scale; }
 
 void GameController::PauseGame(bool isPaused) {
     state = isPaused ? GameState::kGameStatePaused : GameState::kGameStateStarted;
-    engine().time().timeScale = isPaused ? 0.0f : 1.0f;
+    SetTimeScale(isPaused ? 0.0f : 1.0f);
 }
 
 void GameController::PauseGameAfterDelay() {
     auto* menu = menuUITransform.Get();
-    if (menu && menu->activeSelf()) {
+    if (menu && menu->gameObject().activeSelf()) {
         state = GameState::kGameStatePaused;
-        engine().time().timeScale = 0.0f;
+        SetTimeScale(0.0f);
+    }
+}
+
+void GameController::MenuPressed() {
+    if (auto* horse = player.Get()) horse->StopRunningSound();
+    if (auto* menu = menuUI.Get()) menu->SetActive(true);
+    if (auto* game = gameUI.Get()) game->SetActive(false);
+    state = GameState::kGameStatePaused;
+    SetTimeScale(0.0f);
+    if (isShowingMap) {
+        if (auto* map = fullMiniMap.Get()) map->SetActive(true);
     }
 }
 
@@ -74,4 +181,329 @@ void GameController::LoadLevel(const std::string& levelName) {
 void GameController::AdventuresPlayClicked() {
     if (state == GameState::kGameStateNotStarted) state = GameState::kGameStateStarted;
     else RestartPressed();
+}
+
+void GameController::StartFly() {
+    if (auto* horse = player.Get()) horse->StartHighFly();
+}
+
+void GameController::EndFly() {
+    if (auto* horse = player.Get()) horse->EndHighFly();
+}
+
+void GameController::ShowEditScreen() {
+    if (auto* ui = defaultUI.Get()) ui->SetActive(false);
+    if (auto* edit = editUI.Get()) edit->SetActive(true);
+    if (auto* map = miniMap.Get()) map->SetActive(false);
+}
+
+void GameController::HideEditScreen() {
+    if (auto* ui = defaultUI.Get()) ui->SetActive(true);
+    if (auto* edit = editUI.Get()) edit->SetActive(false);
+    if (auto* map = miniMap.Get()) map->SetActive(true);
+    if (auto* horse = player.Get()) horse->UpdateMaterial();
+}
+
+void GameController::ChangeQuality(bool /*reScaleUI*/) {
+    auto* light = shadowsLight.Get();
+    if (!light) return;
+    const bool soft = Controller::GetQuality() == Constants::Quality::kQualityHigh &&
+                      engine::Platform::Get().kind != engine::PlatformKind::Android;
+    light->shadows = soft ? engine::LightShadows::Soft : engine::LightShadows::None;
+}
+
+void GameController::ResetJoystick() {
+    if (auto* stick = Joystick()) stick->ResetFinger();
+}
+
+// --- joystick ---------------------------------------------------------------------------------
+
+engine::VirtualJoystick* GameController::Joystick() const {
+    auto* object = joystick.Get();
+    return object ? object->GetComponentInChildren<engine::VirtualJoystick>(true) : nullptr;
+}
+
+void GameController::SubscribeJoystick() {
+    auto* stick = Joystick();
+    if (!stick) return;
+    subscribedJoystick_ = stick;
+    stick->onMoveStart.Subscribe([this](const engine::MovingJoystick& m) { On_JoystickMoveStart(m); }, this);
+    stick->onMove.Subscribe([this](const engine::MovingJoystick& m) { On_JoystickMove(m); }, this);
+    stick->onMoveEnd.Subscribe([this](const engine::MovingJoystick& m) { On_JoystickMoveEnd(m); }, this);
+}
+
+void GameController::UnsubscribeJoystick() {
+    if (auto* stick = subscribedJoystick_.Get()) {
+        stick->onMoveStart.Unsubscribe(static_cast<const void*>(this));
+        stick->onMove.Unsubscribe(static_cast<const void*>(this));
+        stick->onMoveEnd.Unsubscribe(static_cast<const void*>(this));
+    }
+    subscribedJoystick_.Reset();
+}
+
+void GameController::On_JoystickMoveStart(const engine::MovingJoystick& move) {
+    if (state != GameState::kGameStateStarted) return;
+    Move(move.value, move.axis.y);
+    isUsingControls = true;
+}
+
+void GameController::On_JoystickMove(const engine::MovingJoystick& move) {
+    if (state != GameState::kGameStateStarted) return;
+    Move(move.value, move.axis.y);
+}
+
+void GameController::On_JoystickMoveEnd(const engine::MovingJoystick& /*move*/) {
+    if (state != GameState::kGameStateStarted) return;
+    if (auto* horse = player.Get()) horse->Move(glm::vec2(0.0f), PlayerState::kPlayerIdle);
+    isUsingControls = false;
+}
+
+void GameController::Move(glm::vec2 movingVal, float yAxis) {
+    auto* horse = player.Get();
+    if (!horse) return;
+    horse->Move(movingVal, yAxis >= 0.5f ? PlayerState::kPlayerRunning : PlayerState::kPlayerWalking);
+}
+
+// --- forwarding -------------------------------------------------------------------------------
+
+void GameController::CallEnemyGenerator() {
+    spdlog::debug("enemy spawning requested ({} companions); no spawner in this scene", extraCount);
+}
+
+void GameController::PlayBackgroundSound(bool isDay) {
+    if (auto* sound = soundManager.Get()) sound->PlayBackgroundSound(isDay);
+}
+
+int GameController::GetEnemyTypeNumber(Constants::EnemyType /*type*/) const { return 0; }
+
+std::string GameController::GetEnemyTag(Constants::EnemyType /*type*/) const { return "Untagged"; }
+
+// --- scoring and results ----------------------------------------------------------------------
+
+void GameController::UpdateData(int val, Constants::EnemyType /*type*/, Constants::ExtraType /*extra*/) {
+    collectedCurrency += val;
+    auto* ui = uiController.Get();
+    if (ui) ui->UpdateGameplayCurrencyText(collectedCurrency);
+    const int level = Controller::GetLevel();
+    if (ui) ui->UpdateGameplayLevel();
+    if (prevLevel < level) {
+        prevLevel = level;
+        if (auto* sound = soundManager.Get()) sound->PlayLevelUpSound();
+        ShowAchNotification("Level Up", 5);
+    }
+}
+
+void GameController::SliderEmpty() {
+    if (auto* horse = player.Get()) horse->Die();
+    ShowGameOverItems(-1);
+}
+
+void GameController::ShowGameOverItems(int /*stars*/) {
+    if (state == GameState::kGameStateEnded) return;
+    state = GameState::kGameStateEnded;
+    // The enemy spawner would be stopped here; the scene has none yet.
+    UpdateGameOverUI();
+    CancelInvoke("ShowLowEnergyLabel");
+    CancelInvoke("HideLowEnergyLabel");
+    auto* ui = uiController.Get();
+    if (ui) {
+        ui->HideMessageText();
+        ui->ShowGameOverItems();
+    }
+    if (auto* sound = soundManager.Get()) sound->PlayGameOverSound();
+}
+
+void GameController::UpdateGameOverUI() {
+    for (auto* button : {restartButtonRectTransform.Get(), moreGamesButtonRectTransform.Get()})
+        if (button) button->SetAnchoredPosition(button->anchoredPosition() + glm::vec2(0.0f, kGameOverButtonRaise));
+}
+
+void GameController::ApplyPlayerDamage(int damageValue) {
+    auto* horse = player.Get();
+    if (horse && horse->IsInvincible()) return;
+    if (auto* ui = uiController.Get()) ui->ReduceHealth(damageValue);
+}
+
+void GameController::HealPlayer(float healVal) {
+    if (auto* ui = uiController.Get()) ui->HealPlayerHealth(healVal);
+}
+
+void GameController::RefillEnergy() {
+    if (auto* ui = uiController.Get()) ui->RefillHealth();
+    if (auto* sound = soundManager.Get()) sound->PlayHealthRechargeSound();
+}
+
+void GameController::RefillEverything() {
+    RefillEnergy();
+    if (auto* ui = uiController.Get()) {
+        ui->RefillWater();
+        ui->RefillStamina();
+    }
+}
+
+void GameController::CheckForMateAttack() { canAttackMate = true; }
+
+// --- notices: message label -------------------------------------------------------------------
+
+void GameController::ShowTipText(const std::string& text, float delay) {
+    if (auto* ui = uiController.Get()) {
+        ui->SetMessageText(text);
+        ui->ShowMessageText();
+    }
+    Invoke("HideMessageLabel", delay, [this] { HideMessageLabel(); });
+}
+
+void GameController::HideMessageLabel() {
+    if (auto* ui = uiController.Get()) ui->HideMessageText();
+    if (auto* a = arrow.Get(); a && a->enabled()) {
+        a->gameObject().SetActive(false);
+        a->SetEnabled(false);
+    }
+}
+
+void GameController::ShowAchNotification(const std::string& text, int val) {
+    achLabelShowCount = val;
+    if (auto* ui = uiController.Get()) {
+        ui->SetMessageText(text);
+        ui->ShowMessageText();
+    }
+    CallLabelAgain(false);
+}
+
+void GameController::ShowMessage(const std::string& text) { ShowAchNotification(text, 5); }
+
+void GameController::ShowMateAttackText() { ShowAchNotification("Your Mate Is Under Attack\nreturn home", 5); }
+
+void GameController::CallLabelAgain(bool show) { StartSequence(MessageBlink(show)); }
+
+// One chain of blink steps; a newer notice's chain runs beside an older one on the same counter.
+engine::Sequence GameController::MessageBlink(bool show) {
+    for (;;) {
+        co_await engine::WaitForSeconds(kBlinkStep);
+        auto* ui = uiController.Get();
+        if (ui) {
+            if (show) ui->ShowMessageText();
+            else ui->HideMessageText();
+        }
+        if (--achLabelShowCount <= 0) {
+            achLabelShowCount = 0;
+            if (ui) ui->HideMessageText();
+            co_return;
+        }
+        show = !show;
+    }
+}
+
+// --- notices: help label ----------------------------------------------------------------------
+
+void GameController::ShowTaskNotification(const std::string& text, int val) {
+    helpLabelShowCount = val;
+    if (auto* ui = uiController.Get()) {
+        ui->SetHelpText(text);
+        ui->ShowHelpText();
+    }
+    CallHelpLabelAgain(false);
+}
+
+void GameController::ShowTaskText(const std::string& text) { ShowTaskNotification(text, 5); }
+
+void GameController::CallHelpLabelAgain(bool show) { StartSequence(HelpBlink(show)); }
+
+engine::Sequence GameController::HelpBlink(bool show) {
+    for (;;) {
+        co_await engine::WaitForSeconds(kBlinkStep);
+        auto* ui = uiController.Get();
+        if (ui) {
+            if (show) ui->ShowHelpText();
+            else ui->HideHelpText();
+        }
+        if (--helpLabelShowCount <= 0) {
+            helpLabelShowCount = 0;
+            if (ui) ui->HideHelpText();
+            co_return;
+        }
+        show = !show;
+    }
+}
+
+void GameController::AskForHelp() {
+    // Family members do not answer calls yet and no creature roams the world, so every call
+    // meets no enemy, which is what the horse's own call answers in that case.
+    AnswerHelpCall(Constants::HelpState::kHelpNoEnemy);
+}
+
+void GameController::AnswerHelpCall(Constants::HelpState result) {
+    auto* horse = player.Get();
+    if (result == Constants::HelpState::kHelpNoEnemy) return;
+    if (horse && horse->State() == PlayerState::kPlayerDead) return;
+    if (auto* sound = soundManager.Get()) sound->PlayCallSound();
+    if (auto* ui = uiController.Get()) {
+        ui->SetHelpText(result == Constants::HelpState::kHelpOn ? "Help is on the Way"
+                                                                : "You don't have any Family yet");
+        ui->ShowHelpText();
+    }
+    CancelInvoke("RemoveHelpLabel");
+    Invoke("RemoveHelpLabel", kHelpLabelSeconds, [this] { RemoveHelpLabel(); });
+}
+
+void GameController::RemoveHelpLabel() {
+    CancelInvoke("RemoveHelpLabel");
+    if (auto* ui = uiController.Get()) ui->HideHelpText();
+}
+
+// --- alerts -----------------------------------------------------------------------------------
+
+void GameController::ShowFamilyAlert() {
+    if (auto* sound = soundManager.Get()) sound->PlayFamilySound();
+    ShowAchNotification("You found a\nfamily member!!", 5);
+}
+
+void GameController::ShowBossAlert() {
+    if (auto* sound = soundManager.Get()) sound->PlayBossSound();
+    ShowAchNotification("Boss Defeated", 5);
+}
+
+void GameController::ShowSuperBossAlert() {
+    if (auto* sound = soundManager.Get()) sound->PlayBossSound();
+    ShowAchNotification("Super Boss Defeated", 5);
+}
+
+void GameController::ShowEnemyClanAlert() {
+    if (auto* sound = soundManager.Get()) sound->PlayBossSound();
+    ShowAchNotification("Enemy Clan Defeated", 5);
+}
+
+void GameController::ShowGameWon() {
+    if (auto* sound = soundManager.Get()) sound->PlayGameWonSound();
+    ShowAchNotification("You Won The Game!!!!", 40);
+}
+
+void GameController::ShowGameWonAlert() { Invoke("ShowGameWon", 1.0f, [this] { ShowGameWon(); }); }
+
+void GameController::PlayHomeCompleteSound() {
+    if (auto* sound = soundManager.Get()) sound->PlayHomeCompleteSound();
+}
+
+void GameController::PlayAllBossesDefeatSound() {
+    if (auto* sound = soundManager.Get()) sound->PlayAllBossesDefeatSound();
+}
+
+// --- low-level warning ------------------------------------------------------------------------
+
+void GameController::SliderLessThan20(const std::string& text) {
+    if (auto* sound = soundManager.Get()) sound->PlayLowEnergySound();
+    lowEnergyShowCount = kLowEnergyFlashes;
+    if (auto* ui = uiController.Get()) ui->SetMessageText(text);
+    ShowLowEnergyLabel();
+}
+
+void GameController::ShowLowEnergyLabel() {
+    if (auto* ui = uiController.Get()) ui->ShowMessageText();
+    Invoke("HideLowEnergyLabel", kLowEnergyFlash, [this] { HideLowEnergyLabel(); });
+}
+
+void GameController::HideLowEnergyLabel() {
+    --lowEnergyShowCount;
+    if (auto* ui = uiController.Get()) ui->HideMessageText();
+    if (lowEnergyShowCount > 0) Invoke("ShowLowEnergyLabel", kLowEnergyFlash, [this] { ShowLowEnergyLabel(); });
 }

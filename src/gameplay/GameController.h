@@ -1,16 +1,44 @@
 #pragma once
 // The one component of the gameplay scene that runs a run: it brings the scene from loading
-// to play, holds the game state everyone consults, pauses and resumes, and leaves or reloads
-// the scene. Reached through `sharedInstance`.
+// to play, holds the game state everyone consults, routes the joystick to the horse, pauses,
+// opens the in-game menu, leaves or reloads the scene, keeps the run's score, ends the run,
+// and decides what the heads-up display's message and help labels say. Reached through
+// `sharedInstance`; it is also the progress store's announcer while the scene runs.
+//
+// Every timer here (scheduled calls, blink and loading sequences) runs on game time, so a
+// paused game (time scale 0) holds them.
 
 #include <string>
 
-#include "data/Constants.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include <glm/glm.hpp>
 
-class GameController : public engine::Cloneable<GameController> {
+#include "data/Constants.h"
+#include "data/ProgressAnnouncer.h"
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Ref.h"
+#include "engine/Sequence.h"
+
+namespace engine {
+class GameObject;
+class Light;
+class Transform;
+struct MovingJoystick;
+class VirtualJoystick;
+namespace ui {
+class RectTransform;
+}
+}  // namespace engine
+
+class BackAndForth;
+class OrvPlayer;
+class SoundManager;
+class UIController;
+
+class GameController : public engine::Cloneable<GameController>, public ProgressAnnouncer {
 public:
+    using MateDelegate = engine::Event<>;
+
     // --- lifecycle ---
     void Awake() override;
     void Start() override;
@@ -19,32 +47,145 @@ public:
 
     // --- queries ---
     static GameController* SharedController() { return sharedInstance.Get(); }
+    bool UsingControls() const { return isUsingControls; }
     bool CanInteract() const { return state == Constants::GameState::kGameStateStarted; }
     bool HasGameStarted() const { return state != Constants::GameState::kGameStateNotStarted; }
-    bool UsingControls() const { return isUsingControls; }
+    bool ShowingMap() const { return isShowingMap; }
+    void ShowingMap(bool showing) { isShowingMap = showing; }
+    bool CanAttackMate() const { return canAttackMate; }
+    void CanAttackMate(bool canAttack) { canAttackMate = canAttack; }
 
     // --- commands ---
     void PauseGame(bool isPaused);
-    void PauseGameAfterDelay();
+    void PauseGameAfterDelay();  // pauses when the in-game menu panel is open
+    void MenuPressed();
     void HomePressed();
-    void RestartPressed();
+    void RestartPressed();  // reloads whatever scene is active
     void UpgradesPressed();
     void LoadLevel(const std::string& levelName);
     void AdventuresPlayClicked();
+    void StartFly();
+    void EndFly();
+    void ShowEditScreen();
+    void HideEditScreen();
+    // Soft shadows on `shadowsLight` for high quality off Android, none otherwise.
+    // `reScaleUI` has no further effect.
+    void ChangeQuality(bool reScaleUI);
+    void ResetJoystick();
+    void CheckKeyboardControls() {}
+    void StopSaveTimer() {}
+
+    // --- joystick notifications (acted on only while started) ---
+    void On_JoystickMoveStart(const engine::MovingJoystick& move);
+    void On_JoystickMove(const engine::MovingJoystick& move);
+    void On_JoystickMoveEnd(const engine::MovingJoystick& move);
+    // Runs at y-axis 0.5 and above, walks below.
+    void Move(glm::vec2 movingVal, float yAxis);
+
+    // --- forwarding ---
+    // Starts enemy spawning once the camera's opening move ends. There is no spawner in the
+    // scene yet, so this only notes the request.
+    void CallEnemyGenerator();
+    void PlayBackgroundSound(bool isDay);
+    int GetEnemyTypeNumber(Constants::EnemyType type) const;   // always 0
+    std::string GetEnemyTag(Constants::EnemyType type) const;  // always "Untagged"
+
+    // --- scoring and results ---
+    // After the caller stored the currency: shows the run's tally and the level, and
+    // announces a level-up once however many levels were gained.
+    void UpdateData(int val, Constants::EnemyType type, Constants::ExtraType extra);
+    void SliderEmpty();  // a bar ran empty: the horse dies and the run ends
+    void ShowGameOverItems(int stars);  // at most once per run
+    void UpdateGameOverUI();  // raises the restart and more-games buttons by 113 units
+    void ApplyPlayerDamage(int damageValue);  // nothing while the horse is invincible
+    void HealPlayer(float healVal);
+    void RefillEnergy();
+    void RefillEverything();
+    void CheckForMateAttack();
+
+    // --- notices: message label ---
+    void ShowTipText(const std::string& text, float delay) override;
+    void HideMessageLabel();
+    void ShowAchNotification(const std::string& text, int val);  // `val` blink steps of 0.25 s
+    void ShowMessage(const std::string& text);
+    void ShowMateAttackText();
+    void CallLabelAgain(bool show);
+
+    // --- notices: help label ---
+    void ShowTaskNotification(const std::string& text, int val);
+    void ShowTaskText(const std::string& text);
+    void CallHelpLabelAgain(bool show);
+    // The call button: asks the family for help and says what came of it.
+    void AskForHelp();
+    // What the help label says for the family call's answer (steps after the call itself).
+    void AnswerHelpCall(Constants::HelpState result);
+    void RemoveHelpLabel();
+
+    // --- alerts ---
+    void ShowFamilyAlert();
+    void ShowBossAlert();
+    void ShowSuperBossAlert();
+    void ShowEnemyClanAlert();
+    void ShowGameWon();
+    void ShowGameWonAlert() override;  // ShowGameWon after 1 s
+    void PlayHomeCompleteSound() override;
+    void PlayAllBossesDefeatSound() override;
+
+    // --- low-level warning: six flashes, 0.5 s on and 0.5 s off ---
+    void SliderLessThan20(const std::string& text);
+    void ShowLowEnergyLabel();
+    void HideLowEnergyLabel();
+
+    // --- start of a run ---
+    // The start-of-run hint: the mini-map hint in the first six runs, the family hint in the
+    // next three, then the goal (nothing once every goal is met).
+    void ShowStartingHint();
 
     static engine::Ref<GameController> sharedInstance;  // empty when no gameplay scene runs
 
     // --- set by the scene ---
-    engine::Ref<engine::GameObject> menuUITransform;  // the in-game menu panel; may be unset
-    engine::Ref<engine::GameObject> terrain;          // activated at start; may be unset
+    MateDelegate MateKilled;  // family members subscribe; nothing in the game raises it
+    engine::Ref<OrvPlayer> player;
+    engine::Ref<SoundManager> soundManager;
+    engine::Ref<UIController> uiController;
+    engine::Ref<engine::GameObject> joystick;       // carries the VirtualJoystick; hidden until loaded
+    engine::Ref<engine::GameObject> terrain;        // activated at start
+    engine::Ref<engine::Light> shadowsLight;        // shadow mode follows the quality
+    engine::Ref<engine::GameObject> miniMap;        // shown when loaded, hidden in the skin editor
+    engine::Ref<engine::GameObject> fullMiniMap;    // the full-screen map
+    engine::Ref<engine::Transform> menuUITransform; // the in-game menu panel
+    engine::Ref<BackAndForth> arrow;                // points at the mini-map in the first runs
+    engine::Ref<engine::ui::RectTransform> restartButtonRectTransform;
+    engine::Ref<engine::ui::RectTransform> moreGamesButtonRectTransform;
+    engine::Ref<engine::GameObject> defaultUI;  // the normal heads-up layer
+    engine::Ref<engine::GameObject> editUI;     // the skin editor; optional
+    engine::Ref<engine::GameObject> menuUI;     // the in-game menu
+    engine::Ref<engine::GameObject> gameUI;     // the gameplay controls
 
     // --- run-time ---
+    bool isUsingControls = false;  // the joystick is held
+    bool canAttackMate = false;    // a newly spawned enemy may go for a family member
+    bool isShowingMap = false;     // the full-screen map is open
+    int collectedCurrency = 0;     // AP earned in this run
+    int achLabelShowCount = 0;     // blink steps left on the message label
+    int helpLabelShowCount = 0;    // blink steps left on the help label
+    int lowEnergyShowCount = 0;    // flashes left of the low-level warning
+    int prevLevel = 0;             // the level when last shown
     Constants::GameState state = Constants::GameState::kGameStateNotStarted;
-    bool isUsingControls = false;
-    int collectedCurrency = 0;  // AP earned in this run
-    int prevLevel = 0;          // the level when last shown
+    Constants::ExtraType adventuresExtra = Constants::ExtraType::kExtraNone;  // always none
+    Constants::EnemyType adventuresEnemyParent = Constants::EnemyType::kEnemyNone;  // always none
+    int extraCount = 0;  // always 0
 
 private:
     engine::Sequence LoadingSequence();
     engine::Sequence OpeningMessageSequence();
+    engine::Sequence CameraSequence();
+    engine::Sequence MessageBlink(bool show);
+    engine::Sequence HelpBlink(bool show);
+    engine::VirtualJoystick* Joystick() const;
+    void SubscribeJoystick();
+    void UnsubscribeJoystick();
+    void SetTimeScale(float scale);
+
+    engine::Ref<engine::VirtualJoystick> subscribedJoystick_;  // whose notifications reach us
 };

@@ -1,0 +1,145 @@
+#include "app/ScriptRunner.h"
+
+#include <glm/glm.hpp>
+
+#include "app/StateReport.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/VirtualJoystick.h"
+#include "engine/ui/Interface.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+constexpr int kJoystickFinger = 90;     // touch id of the scripted joystick drag
+constexpr int kFirstButtonFinger = 100;  // touch ids of held buttons count up from here
+}  // namespace
+
+ScriptRunner::ScriptRunner(engine::Engine& engine, Script script, std::FILE* out, Screenshot screenshot)
+    : engine_(engine), script_(std::move(script)), out_(out), screenshot_(std::move(screenshot)) {}
+
+bool ScriptRunner::BeforeFrame() {
+    while (!over_) {
+        if (waitFrames_ > 0) {
+            --waitFrames_;
+            ++frames_;
+            return true;
+        }
+        if (next_ >= script_.commands().size()) {
+            over_ = true;
+            break;
+        }
+        const ScriptCommand& cmd = script_.commands()[next_++];
+        if (!Execute(cmd)) over_ = true;
+    }
+    return false;
+}
+
+bool ScriptRunner::Fail(const ScriptCommand& cmd, const std::string& why) {
+    std::fprintf(stderr, "velmora: script line %d: %s\n", cmd.line, why.c_str());
+    exitCode_ = 1;
+    return false;
+}
+
+int ScriptRunner::FingerFor(const std::string& widget) {
+    auto it = fingers_.find(widget);
+    if (it != fingers_.end()) return it->second;
+    const int id = kFirstButtonFinger + static_cast<int>(fingers_.size());
+    fingers_.emplace(widget, id);
+    return id;
+}
+
+bool ScriptRunner::Execute(const ScriptCommand& cmd) {
+    using Kind = ScriptCommand::Kind;
+    engine::Input& input = engine::Input::Of(engine_);
+    switch (cmd.kind) {
+        case Kind::Wait:
+            waitFrames_ = cmd.frames;
+            return true;
+
+        case Kind::Joystick:
+        case Kind::JoystickRelease: {
+            auto* stick = engine_.FindObjectOfType<engine::VirtualJoystick>();
+            if (!stick) return Fail(cmd, "there is no joystick in this scene");
+            const glm::vec2 centre = stick->padCentre();
+            if (cmd.kind == Kind::JoystickRelease) {
+                if (joystickHeld_) input.InjectTouch(kJoystickFinger, engine::TouchPhase::Ended, centre);
+                joystickHeld_ = false;
+                return true;
+            }
+            glm::vec2 axis(cmd.x, cmd.y);
+            const glm::vec2 target = centre + axis * stick->padRadius();
+            if (joystickHeld_) {
+                input.InjectTouch(kJoystickFinger, engine::TouchPhase::Moved, target);
+            } else {
+                // A drag starts inside the pad; the pad reads a deflection beyond its rim as
+                // full deflection in that direction, as it would from the finger's spot.
+                const float length = glm::length(axis);
+                if (length > 1.0f) axis /= length;
+                input.InjectTouch(kJoystickFinger, engine::TouchPhase::Began, centre + axis * stick->padRadius());
+                if (length > 1.0f) input.InjectTouch(kJoystickFinger, engine::TouchPhase::Moved, target);
+                joystickHeld_ = true;
+            }
+            return true;
+        }
+
+        case Kind::Press:
+        case Kind::Release: {
+            auto& ui = engine::ui::Interface::Of(engine_);
+            engine::GameObject* widget = ui.FindWidget(cmd.name);
+            const auto* rect = widget ? widget->GetComponent<engine::ui::RectTransform>() : nullptr;
+            if (!rect) return Fail(cmd, "there is no button named \"" + cmd.name + "\"");
+            const glm::vec2 centre = rect->ScreenRect(ui.screenSize()).center();
+            const bool held = fingers_.contains(cmd.name);
+            if (cmd.kind == Kind::Press) {
+                if (held) return true;
+                if (!widget->activeInHierarchy())
+                    std::fprintf(stderr, "velmora: script line %d: \"%s\" is hidden; the press lands behind it\n",
+                                 cmd.line, cmd.name.c_str());
+                input.InjectTouch(FingerFor(cmd.name), engine::TouchPhase::Began, centre);
+            } else if (held) {
+                input.InjectTouch(fingers_[cmd.name], engine::TouchPhase::Ended, centre);
+                fingers_.erase(cmd.name);
+            }
+            return true;
+        }
+
+        case Kind::Key: {
+            const engine::Key key = engine::KeyFromName(cmd.name);
+            if (cmd.keyHold >= 0) input.InjectKey(key, true);
+            if (cmd.keyHold <= 0) input.InjectKey(key, false);
+            return true;
+        }
+
+        case Kind::Click: {
+            auto& ui = engine::ui::Interface::Of(engine_);
+            if (!ui.FindWidget(cmd.name)) return Fail(cmd, "there is no widget named \"" + cmd.name + "\"");
+            if (!ui.Click(cmd.name))
+                std::fprintf(stderr, "velmora: script line %d: clicking \"%s\" did nothing (hidden, covered or not interactable)\n",
+                             cmd.line, cmd.name.c_str());
+            return true;
+        }
+
+        case Kind::State: {
+            const std::string line = StateReport(engine_);
+            std::fprintf(out_, "%s\n", line.c_str());
+            std::fflush(out_);
+            return true;
+        }
+
+        case Kind::Screenshot: {
+            if (!screenshot_) {
+                std::fprintf(stderr, "velmora: script line %d: no window, so no screenshot (run it without --headless)\n",
+                             cmd.line);
+                return true;
+            }
+            std::string why;
+            if (!screenshot_(cmd.name, &why)) return Fail(cmd, "could not save " + cmd.name + ": " + why);
+            return true;
+        }
+
+        case Kind::Quit:
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,92 @@
+#include "app/StateReport.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "data/Constants.h"
+#include "data/Controller.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/ui/Interface.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "gameplay/GameController.h"
+#include "player/OrvPlayer.h"
+#include "player/OrvSlider.h"
+#include "ui/UIController.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Numbers to a thousandth: enough to read, and no 1.9999999999999978 from summed steps.
+double Round(double v) { return std::round(v * 1000.0) / 1000.0; }
+
+json Bar(const engine::Ref<OrvSlider>& bar) { return bar ? json(Round(bar->value())) : json(nullptr); }
+json Bar(const engine::Ref<engine::ui::Slider>& bar) { return bar ? json(Round(bar->value())) : json(nullptr); }
+
+// A label's text while a player can see it, else null.
+json Shown(const engine::Ref<engine::ui::Text>& label) {
+    if (!label || !label->gameObject().activeInHierarchy() || !label->enabled() || label->text.empty())
+        return nullptr;
+    return label->text;
+}
+
+bool Open(const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
+
+}  // namespace
+
+std::string StateReport(engine::Engine& engine) {
+    json s;
+    s["scene"] = engine.scenes().activeSceneName();
+    s["time"] = Round(engine.time().realtimeSinceStartup);
+
+    const GameController* game = GameController::SharedController();
+    s["gameState"] = game ? json(std::string(Constants::Name(game->state))) : json(nullptr);
+    s["ap"] = game ? json(game->collectedCurrency) : json(nullptr);
+
+    const OrvPlayer* horse = game ? game->player.Get() : nullptr;
+    s["playerState"] = horse ? json(std::string(Constants::Name(horse->State()))) : json(nullptr);
+    if (horse) {
+        const glm::vec3 p = horse->transform().position();
+        s["position"] = {Round(p.x), Round(p.y), Round(p.z)};
+    } else {
+        s["position"] = nullptr;
+    }
+
+    const UIController* ui = game ? game->uiController.Get() : nullptr;
+    s["energy"] = ui ? Bar(ui->healthSlider) : json(nullptr);
+    s["water"] = ui ? Bar(ui->waterSlider) : json(nullptr);
+    s["stamina"] = ui ? Bar(ui->gameMenuStaminaSlider) : json(nullptr);
+    s["notice"] = ui ? Shown(ui->msgText) : json(nullptr);
+    s["help"] = ui ? Shown(ui->helpText) : json(nullptr);
+
+    s["currency"] = Controller::GetCurrency();
+    s["totalAp"] = Controller::GetTotalCurrency();
+    s["level"] = Controller::GetLevel();
+
+    // Every label a player can read right now, in draw order; the in-game menu's own when it
+    // is open.
+    const auto visible = engine::ui::Interface::Of(engine).VisibleTexts();
+    json texts = json::array();
+    for (const auto& t : visible)
+        if (!t.text.empty()) texts.push_back(json{{"name", t.objectName}, {"text", t.text}});
+    s["texts"] = std::move(texts);
+
+    const bool menuOpen = game && Open(game->menuUI);
+    s["menuOpen"] = menuOpen;
+    json menu = nullptr;
+    if (menuOpen) {
+        menu = json::array();
+        const engine::Transform& root = game->menuUI->transform();
+        for (const auto& t : visible) {
+            const engine::GameObject* o = engine::ui::Interface::Of(engine).FindWidget(t.objectName);
+            if (o && !t.text.empty() && o->transform().IsChildOf(root)) menu.push_back(t.text);
+        }
+    }
+    s["menu"] = std::move(menu);
+    // A label holding bad UTF-8 must not stop the report.
+    return s.dump(-1, ' ', false, json::error_handler_t::replace);
+}

@@ -1,0 +1,178 @@
+#pragma once
+// The player's flying horse: turns joystick input into walking, running (low flight),
+// swimming and high flight, keeps the horse upright on slopes, faces an engaging enemy, plays
+// the movement clips and sounds, and keeps the horse's state, which the rest of the game
+// reads. Flying, swimming and attacking heights move the child `model` inside the horse
+// object; the physics body stays where it is.
+//
+// Scene set-up: the object carries a Rigidbody and a collider (`myCollider`); `model` is a
+// child carrying the Animation component (clips in slot order), a box collider and the two
+// skin renderers (`myRenderer`).
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "data/Constants.h"
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
+#include "engine/Collider.h"
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Layers.h"
+#include "engine/Ref.h"
+#include "engine/Rigidbody.h"
+#include "world/models/MaterialCollection.h"
+#include "world/models/RendererCollection.h"
+
+class FamilyMember;
+class RagdollSwitcher;
+class SoundManager;
+
+class OrvPlayer : public engine::Cloneable<OrvPlayer> {
+public:
+    using PlayerState = Constants::PlayerState;
+    using AudioClipPtr = std::shared_ptr<const engine::AudioClip>;
+
+    // --- lifecycle ---
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionExit(const engine::Collision& collision) override;
+
+    // --- movement and situation ---
+    // Joystick input: x turns, y drives forward; `currentState` is what the joystick asks for.
+    void Move(glm::vec2 movingVal, PlayerState currentState);
+    void StartHighFly();
+    void EndHighFly();
+    void StartDoubleRun() { isDoubleRun = true; }
+    void EndDoubleRun() { isDoubleRun = false; }
+    void StartDrink();
+    void EndDrink();
+    void Howl();
+    void StopHowling();
+    // The follow camera's opening move has ended: movement is released, spawning starts.
+    void CameraRotationComplete();
+    void CheckLimits();
+    // `enemy` is the Enemy component of the creature that engages the horse.
+    bool MakeLookAt(engine::Component* enemy);
+    void StopLookAt(engine::Component* enemy);
+
+    // --- states and animation ---
+    void Walk();
+    void Run(bool isForced);
+    void BecomeIdle(bool isForcing);
+    // -1 when refused, else the played clip's length in seconds.
+    float SetStateAndAnim(PlayerState newState, int animNumber, bool isForcing);
+    void GoToIdle(float delay, bool isForcing);
+    void GoToIdleForced(float delay);
+    // Cross-fades to slot `index`; the clip's own length in seconds (not divided by speed).
+    float PlayAnimation(int index);
+    void GetAllAnimations();
+    void ChangeToIdleAnim() { PlayAnimation(0); }
+    void StandUp();
+    void SetGroundedPos();
+    void SetFlyingPos();
+    void SetAttackingPos();
+    void IncreaseDrag() {}
+    void DecreaseDrag() {}
+
+    // --- combat hooks used by the rest of the game ---
+    void TakeDamage();
+    bool CanTakeDamage() const { return state != PlayerState::kPlayerDead; }
+    void Die();
+    void EnableRagdoll();
+    void ApplyInvincibility();
+    void TurnOffInvincibility() { isInvincible = false; }
+    void UpdateDamageValue();
+    int DamageValue() const { return damageValue; }
+    bool IsInvincible() const { return isInvincible; }
+
+    // --- readable values ---
+    PlayerState State() const { return state; }
+    float Speed() const;  // forward speed × the stored speed stat
+    float GetXJoystickValue() const { return movingVec.x; }
+
+    // --- presentation ---
+    void UpdateMaterial();
+    void PlayRunningSound(bool isFlying);
+    void StopRunningSound();
+    void SetupStartingSound();
+    void PlayRandomSource();
+    engine::AudioSource* GetAudioSource(const AudioClipPtr& clip, float volume, bool loop);
+    void RegisterForVolumeEvents();
+    void UnRegisterForVolumeEvents();
+    void HandleAdjustVolume(float volume);
+
+    // --- fields, set by the scene unless noted ---
+    float xUpLimit = 0.0f, xDownLimit = 0.0f, zUpLimit = 0.0f, zDownLimit = 0.0f;  // world rectangle
+    float sphereRadius = 0.0f;       // enemy and family-call searches, metres
+    float attackRadius = 5.0f;       // melee radius, metres
+    float runAnimSpeed = 1.0f;       // playback speed of slot 2
+    float walkAnimSpeed = 1.5f;      // playback speed of slot 1
+    float attackAnimSpeed = 1.0f;    // playback speed of slots 3 and 4
+    float groundedModelYPos = 0.04f; // replaced at start by the model's own local height
+    float flyingModelYPos = 0.0f;    // model height while running (low flight)
+    float attackModelYPos = 0.5f;    // model height while attacking
+    float highFlyingYAddPos = 45.0f; // height a high flight climbs by
+    float swimmingYPos = 0.0f;       // model height on water
+    float highFlyingYPos = 0.0f;     // local height the high flight climbs to (computed)
+    bool canFly = false;
+    bool canChangeModelPosForSwim = false;
+    bool canSwim = false;
+    bool canHighFly = false;
+    engine::Ref<engine::GameObject> model;  // the animated child
+    engine::LayerMask enemyLayer = 0;
+    std::vector<AudioClipPtr> startingClip;   // greetings; entries 0..2 are played
+    std::vector<AudioClipPtr> randomClips;    // every 25 s
+    std::vector<AudioClipPtr> attackingClip;  // entries 0..2 are played
+    AudioClipPtr runningClip;                 // loop on the ground
+    AudioClipPtr flyingClip;                  // loop in flight
+    AudioClipPtr deathClip;
+    std::array<engine::Ref<FamilyMember>, 4> familyMembers;
+    engine::Ref<engine::GameObject> fireballTemplate, greenFireballTemplate, blueFireballTemplate;
+    engine::Ref<engine::Transform> throwHandTransform;
+    engine::Ref<RagdollSwitcher> ragdollSwitcher;   // may be unset
+    engine::Ref<engine::Transform> homeTransform;   // may be unset
+    RendererCollection myRenderer;
+    engine::Ref<engine::GameObject> effectHitTarget;
+    // The colour schemes UpdateMaterial picks from by the stored avatar material index: the
+    // same table the skin editor shows (the scene hands both the content kit's skins).
+    std::vector<MaterialCollection> mats;
+
+    // --- run-time ---
+    engine::Ref<engine::Transform> myTransform;  // cached at start
+    engine::Ref<engine::Rigidbody> myRigidbody;  // cached at start
+    PlayerState state = PlayerState::kPlayerIdle;
+    std::vector<std::string> animations;  // the model's clip names in list order
+    glm::vec2 movingVec{0.0f};            // x: turn rate, y: forward speed
+    bool isCameraRotationComplete = false;  // movement input is ignored until set
+    bool isOnWater = false, isInCave = false, isHighFlying = false, isInAir = false;
+    bool isInvincible = false, isDoubleRun = false, isDrinking = false, isHowling = false;
+    float targetModelYPos = 0.0f;  // the height the model eases toward
+    float myScale = 0.2f;          // uniform scale of the horse
+    int damageValue = 0;           // melee damage
+    engine::Ref<engine::Component> rotationTargetEnemy;  // the Enemy the horse turns to; empty for none
+    engine::Ref<engine::AudioSource> attackSource, runningSource, startingSource;
+    engine::Ref<engine::Collider> myCollider;  // cached at start
+
+private:
+    void ApplyHeightRule();  // model height for ground or water
+    bool AnyHeightAbility() const { return canFly || canChangeModelPosForSwim || canSwim; }
+    bool BlocksUnforced() const;  // jumping, attacking, dead or breathing fire
+    void FaceTarget(float dt);
+    void FollowSlope(float dt);
+    engine::Sequence GoToIdleSequence(float delay, bool isForcing);
+    engine::Sequence GoToIdleForcedSequence(float delay);
+    engine::Sequence StartingSoundSequence();
+
+    engine::SequenceHandle goToIdleForced_ = 0;   // the pending forced return; 0 for none
+    engine::Ref<SoundManager> volumeSource_;       // where HandleAdjustVolume is subscribed
+    engine::SubscriptionId volumeSubscription_ = 0;
+};

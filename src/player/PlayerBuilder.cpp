@@ -1,0 +1,112 @@
+#include "player/PlayerBuilder.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/AudioListener.h"
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
+#include "engine/CapsuleCollider.h"
+#include "engine/Rigidbody.h"
+#include "player/CameraLookAt.h"
+#include "player/OrvCamera.h"
+#include "player/OrvPlayer.h"
+#include "world/models/ModelKit.h"
+#include "world/sound/SoundKit.h"
+
+namespace {
+
+std::shared_ptr<const engine::AudioClip> Clip(const SoundKit* sounds, const std::string& name) {
+    return sounds ? sounds->Find(name) : nullptr;
+}
+
+}  // namespace
+
+OrvPlayer& PlayerBuilder::BuildHorse(engine::Engine& engine, ModelKit& models, const SoundKit* sounds,
+                                     const HorseSettings& settings) {
+    engine::GameObject& horse = engine.CreateObject("Player");
+    horse.SetTag("Player");
+    horse.transform().SetPosition(settings.position);
+    horse.transform().SetLocalEulerAngles(glm::vec3(0.0f, settings.yaw, 0.0f));
+    horse.transform().SetLocalScale(glm::vec3(0.2f));
+
+    ModelKit::Options options;
+    options.parent = &horse;
+    engine::GameObject& model = models.Build(engine, ModelId::Horse, options);
+    // The model's box marks the body for hits; it must not push the horse out of the water
+    // when the model sinks to swim, so it only reports.
+    if (auto* box = model.GetComponent<engine::BoxCollider>()) box->SetTrigger(true);
+
+    // The body: a capsule along the horse's length, standing on y = 0 like the model.
+    const engine::Aabb body = models.RestBounds(ModelId::Horse, true);
+    const glm::vec3 size = body.IsEmpty() ? glm::vec3(2.0f, 4.0f, 6.0f) : body.max - body.min;
+    const float radius = std::max(0.5f * std::min(size.x, size.y), 0.1f);
+    const float length = std::max(size.z, 2.0f * radius);
+    auto& capsule = horse.AddComponent<engine::CapsuleCollider>(radius, length, engine::Axis::Z);
+    const glm::vec3 centre = body.IsEmpty() ? glm::vec3(0.0f, radius, 0.0f) : body.center();
+    capsule.SetCenter(glm::vec3(centre.x, std::max(radius, body.IsEmpty() ? radius : body.min.y + radius), centre.z));
+
+    auto& rigidbody = horse.AddComponent<engine::Rigidbody>();
+    rigidbody.SetMass(settings.mass);
+    rigidbody.SetDrag(settings.drag);
+    rigidbody.SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+
+    engine::GameObject& home = engine.CreateObject("HomeMarker", &horse);
+    (void)home;
+
+    auto& player = horse.AddComponent<OrvPlayer>();
+    player.xDownLimit = settings.limitsMin.x;
+    player.zDownLimit = settings.limitsMin.y;
+    player.xUpLimit = settings.limitsMax.x;
+    player.zUpLimit = settings.limitsMax.y;
+    player.sphereRadius = settings.sphereRadius;
+    player.flyingModelYPos = settings.flyingModelYPos;
+    player.swimmingYPos = settings.swimmingYPos;
+    player.canFly = true;
+    player.canChangeModelPosForSwim = true;
+    player.canSwim = true;
+    player.canHighFly = true;
+    player.model = &model;
+    player.enemyLayer = engine::Layers::GetMask({"Enemy"});
+    for (int i = 0; i < 3; ++i) {
+        player.startingClip.push_back(Clip(sounds, "OrvPlayer.startingClip[" + std::to_string(i) + "]"));
+        player.randomClips.push_back(Clip(sounds, "OrvPlayer.randomClips[" + std::to_string(i) + "]"));
+        player.attackingClip.push_back(Clip(sounds, "OrvPlayer.attackingClip[" + std::to_string(i) + "]"));
+    }
+    player.runningClip = Clip(sounds, "OrvPlayer.runningClip");
+    player.flyingClip = Clip(sounds, "OrvPlayer.flyingClip");
+    player.deathClip = Clip(sounds, "OrvPlayer.deathClip");
+    player.throwHandTransform = ModelKit::FindPart(model, "ThrowHand");
+    if (engine::Transform* hit = ModelKit::FindPart(model, "EffectHitTarget")) player.effectHitTarget = &hit->gameObject();
+    player.homeTransform = &home.transform();
+    player.myRenderer = ModelKit::Renderers(model);
+    player.mats = models.skins();
+    return player;
+}
+
+OrvCamera& PlayerBuilder::BuildCameraRig(engine::Engine& engine, OrvPlayer& horse, const CameraRigSettings& settings) {
+    engine::GameObject& target = engine.CreateObject("CameraTarget", &horse.gameObject());
+    target.transform().SetLocalPosition(settings.targetPoint);
+
+    engine::GameObject& cameraObject = engine.CreateObject("Main Camera", &horse.gameObject());
+    cameraObject.SetTag("MainCamera");
+    cameraObject.transform().SetLocalPosition(settings.startPos);
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.SetClipPlanes(camera.nearClipPlane(), settings.farClip);
+    cameraObject.AddComponent<engine::AudioListener>();
+
+    auto& look = cameraObject.AddComponent<CameraLookAt>();
+    look.target = &target.transform();
+    cameraObject.transform().LookAt(target.transform().position());
+
+    auto& orv = cameraObject.AddComponent<OrvCamera>();
+    orv.target = &target.transform();
+    orv.speed = settings.speed;
+    orv.targetPos = settings.targetPos;
+    orv.targetRotation = settings.targetRotation;
+    orv.topTargetPos = settings.topTargetPos;
+    orv.topTargetRotation = settings.topTargetRotation;
+    orv.targetTransform = &target.transform();
+    orv.SetEnabled(false);  // the game controller switches it on once the run has loaded
+    return orv;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The standard chase camera: stays `distance` metres behind `target` (along the target's
+// heading) and `height` metres above it, easing its heading and height toward the target's
+// and always looking at it. Disabled until something hands the camera to it.
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Transform.h"
+
+class SmoothFollow : public engine::Cloneable<SmoothFollow> {
+public:
+    // --- lifecycle ---
+    void LateUpdate() override;
+
+    // --- settings ---
+    engine::Ref<engine::Transform> target;
+    float distance = 10.0f;        // metres behind the target, horizontally
+    float height = 5.0f;           // metres above the target
+    float rotationDamping = 3.0f;  // per second: how fast the heading catches up
+    float heightDamping = 2.0f;    // per second: how fast the height catches up
+};

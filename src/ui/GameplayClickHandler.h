@@ -1,0 +1,53 @@
+#pragma once
+// What the gameplay scene's buttons, the in-game menu's buttons and the settings sliders do:
+// each handler forwards the press to the game controller, the heads-up display or the horse.
+// No state of its own.
+
+#include "engine/Component.h"
+
+class GameplayClickHandler : public engine::Cloneable<GameplayClickHandler> {
+public:
+    GameplayClickHandler() = default;
+
+    // --- game controller ---
+    void PauseClicked();   // only while playing
+    void ResumeClicked();  // only while paused or ended (not before the start, not while playing)
+    void MenuPressed();
+    void MenuClosePressed();
+    void HomeClicked();
+    void RestartClicked();
+    void AdventuresPlayClicked();
+    void UpgradesClicked();
+    void CallClicked();
+    void EditPressed();
+    void EditBackPressed();
+    void FlyPressed();
+    void FlyReleased();
+
+    // --- the horse ---
+    void DoubleRunPressed();
+    void DoubleRunReleased();
+
+    // --- heads-up display ---
+    void DrinkButtonPressed();
+    void DrinkButtonReleased();
+    // Fire one use of a power; only while playing.
+    void InvincibilityPressed();
+    void HealingPressed();
+    void FireballPressed();
+    void LighteningPressed();
+    void UpgradeStrength();
+    void UpgradeAttack();
+    void UpgradeMagic();
+    void InvincibilityMenuPressed();
+    void HealingMenuPressed();
+    void FireballMenuPressed();
+    void LighteningMenuPressed();
+    void ShowRewardedVideo();
+    void MusicValueChanged();
+    void SFXValueChanged();
+    void PersistSoundValues();
+
+    // --- ads ---
+    void ShowMoreGames();  // a forced interstitial; the result is ignored
+};

@@ -1,0 +1,226 @@
+// Play scripts: the parser's verdict on every kind of line, and the runner driving a real
+// engine with an interface and a joystick, frame by frame.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/Platform.h"
+#include "engine/VirtualJoystick.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+struct BadLine {
+    std::string_view script;
+    const char* message;  // expected error, exactly
+};
+
+TEST(ScriptParse, BadLinesNameTheirLineAndWhatIsWrong) {
+    const BadLine cases[] = {
+        {"wait 1\nfly 3\n", "line 2: unknown command \"fly\""},
+        {"wait\n", "line 1: \"wait\" needs a number of seconds, as in \"wait 1.5\""},
+        {"wait soon\n", "line 1: \"wait\" needs a number of seconds, as in \"wait 1.5\""},
+        {"wait 1 2\n", "line 1: \"wait\" needs a number of seconds, as in \"wait 1.5\""},
+        {"wait -1\n", "line 1: \"wait\" needs 0 to 86400 seconds"},
+        {"wait nan\n", "line 1: \"wait\" needs a number of seconds, as in \"wait 1.5\""},
+        {"wait 1e9\n", "line 1: \"wait\" needs 0 to 86400 seconds"},
+        {"# a comment\n\njoystick 2 0\n", "line 3: \"joystick\" X and Y must each be between -1 and 1"},
+        {"joystick 0.5\n", "line 1: \"joystick\" needs X and Y (each -1 to 1), or \"release\""},
+        {"joystick up down\n", "line 1: \"joystick\" needs X and Y (each -1 to 1), or \"release\""},
+        {"press\n", "line 1: \"press\" needs a button's name"},
+        {"click   \n", "line 1: \"click\" needs a widget's name"},
+        {"screenshot\n", "line 1: \"screenshot\" needs a file path"},
+        {"key\n", "line 1: \"key\" needs a key name, as in \"key space\""},
+        {"key warp\n", "line 1: unknown key \"warp\""},
+        {"state now\n", "line 1: \"state\" takes no arguments"},
+        {"quit 0\n", "line 1: \"quit\" takes no arguments"},
+        {std::string_view("wait 1\nstate\0x\n", 15), "line 2: the line holds a NUL byte"},
+    };
+    for (const BadLine& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Script::Parse(c.script, &error)) << c.script;
+        EXPECT_EQ(error, c.message) << c.script;
+    }
+}
+
+TEST(ScriptParse, GoodLinesBecomeCommands) {
+    std::string error;
+    const auto script = Script::Parse(
+        "  # start\n"
+        "WAIT 1.5\r\n"
+        "wait 0\n"
+        "joystick -1 +0.25\n"
+        "joystick release\n"
+        "press attackButton\n"
+        "release attackButton\n"
+        "key Space\n"
+        "key left shift down\n"
+        "key left shift up\n"
+        "click menu Button\n"
+        "screenshot out/a b.png\n"
+        "state\n"
+        "quit",
+        &error);
+    ASSERT_TRUE(script) << error;
+    using K = ScriptCommand::Kind;
+    const auto& c = script->commands();
+    ASSERT_EQ(c.size(), 13u);
+    EXPECT_EQ(c[0].kind, K::Wait);
+    EXPECT_EQ(c[0].frames, 90);  // 1.5 s of 1/60 s frames
+    EXPECT_EQ(c[0].line, 2);
+    EXPECT_EQ(c[1].frames, 0);
+    EXPECT_EQ(c[2].kind, K::Joystick);
+    EXPECT_FLOAT_EQ(c[2].x, -1.0f);
+    EXPECT_FLOAT_EQ(c[2].y, 0.25f);
+    EXPECT_EQ(c[3].kind, K::JoystickRelease);
+    EXPECT_EQ(c[4].kind, K::Press);
+    EXPECT_EQ(c[4].name, "attackButton");
+    EXPECT_EQ(c[5].kind, K::Release);
+    EXPECT_EQ(c[6].kind, K::Key);
+    EXPECT_EQ(c[6].name, "space");
+    EXPECT_EQ(c[6].keyHold, 0);
+    EXPECT_EQ(c[7].keyHold, 1);
+    EXPECT_EQ(c[8].keyHold, -1);
+    EXPECT_EQ(c[9].name, "menu Button");
+    EXPECT_EQ(c[10].name, "out/a b.png");
+    EXPECT_EQ(c[11].kind, K::State);
+    EXPECT_EQ(c[12].kind, K::Quit);
+    EXPECT_EQ(c[12].line, 14);
+}
+
+TEST(ScriptParse, AMissingFileIsReported) {
+    std::string error;
+    EXPECT_FALSE(Script::Load("/nonexistent/velmora/run.txt", &error));
+    EXPECT_EQ(error, "no script file at /nonexistent/velmora/run.txt");
+}
+
+// A screen with a joystick pad and two buttons, driven by a script.
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Platform::Get().screenWidth = 1920;
+        engine::Platform::Get().screenHeight = 1080;
+        auto& stickObject = engine.CreateObject("Joystick");
+        stick = &stickObject.AddComponent<engine::VirtualJoystick>();
+        stick->SetPadArea({300.0f, 300.0f}, 100.0f);
+        stick->onMoveStart.Subscribe([this](const engine::MovingJoystick&) { ++moveStarts; });
+        stick->onMoveEnd.Subscribe([this](const engine::MovingJoystick&) { ++moveEnds; });
+
+        auto& canvas = engine.CreateObject("Canvas");
+        canvas.AddComponent<engine::ui::Canvas>();
+        canvas.AddComponent<engine::ui::RectTransform>();
+        auto& hold = engine.CreateObject("flyButton", &canvas);
+        hold.AddComponent<engine::ui::RectTransform>().Place({0, 0}, {0, 0}, {1500, 100}, {200, 200});
+        hold.AddComponent<engine::ui::Image>();
+        auto& holdButton = hold.AddComponent<engine::ui::Button>();
+        holdButton.onPointerDown.Subscribe([this] { flyHeld = true; });
+        holdButton.onPointerUp.Subscribe([this] { flyHeld = false; });
+        auto& tap = engine.CreateObject("menuButton", &canvas);
+        tap.AddComponent<engine::ui::RectTransform>().Place({0, 0}, {0, 0}, {1500, 800}, {200, 100});
+        tap.AddComponent<engine::ui::Image>();
+        tap.AddComponent<engine::ui::Button>().onClick.Subscribe([this] { ++menuClicks; });
+        auto& label = engine.CreateObject("messageLabel", &canvas);
+        label.AddComponent<engine::ui::RectTransform>().Place({0, 0}, {0, 0}, {800, 500}, {300, 50});
+        label.AddComponent<engine::ui::Text>().text = "Hello \"horse\"";
+        clock.Advance(1.0 / 60.0);
+        engine.Frame();
+    }
+    void TearDown() override {
+        engine.Clear();
+        engine::Platform::Get().ResetToDefaults();
+    }
+
+    // Plays `text` the way the app does; returns the runner's exit code.
+    int Play(const std::string& text, std::string* out = nullptr, long long* frames = nullptr) {
+        std::string error;
+        auto script = Script::Parse(text, &error);
+        EXPECT_TRUE(script) << error;
+        if (!script) return -1;
+        std::FILE* file = std::tmpfile();
+        ScriptRunner runner(engine, std::move(*script), file);
+        while (runner.BeforeFrame()) {
+            clock.Advance(Script::kFrameSeconds);
+            engine.Frame();
+            // Watch the stick after each frame, as the game reads it.
+            axes.push_back(stick->axis());
+        }
+        if (out) {
+            std::rewind(file);
+            char buffer[4096];
+            out->clear();
+            while (std::fgets(buffer, sizeof buffer, file)) *out += buffer;
+        }
+        std::fclose(file);
+        if (frames) *frames = runner.framesRun();
+        return runner.exitCode();
+    }
+
+    engine::ManualClock clock;
+    engine::Engine engine{clock};
+    engine::VirtualJoystick* stick = nullptr;
+    std::vector<glm::vec2> axes;  // the stick after each scripted frame
+    int moveStarts = 0, moveEnds = 0, menuClicks = 0;
+    bool flyHeld = false;
+};
+
+TEST_F(ScriptRunnerTest, WaitsStepExactFramesAndQuitEndsTheScript) {
+    long long frames = 0;
+    const double before = engine.time().realtimeSinceStartup;
+    EXPECT_EQ(Play("wait 0.5\nwait 1\nquit\nwait 5\n", nullptr, &frames), 0);
+    EXPECT_EQ(frames, 90);
+    EXPECT_NEAR(engine.time().realtimeSinceStartup - before, 1.5, 1e-9);
+}
+
+TEST_F(ScriptRunnerTest, TheJoystickFollowsTheScriptedDrag) {
+    // Each wait is 6 frames; the second drag moves the held finger past the rim.
+    EXPECT_EQ(Play("joystick 0.5 0\nwait 0.1\njoystick 1 1\nwait 0.1\njoystick release\nwait 0.1\n"), 0);
+    ASSERT_EQ(axes.size(), 18u);
+    EXPECT_NEAR(axes[5].x, 0.5f, 1e-5f);
+    EXPECT_NEAR(axes[5].y, 0.0f, 1e-5f);
+    EXPECT_NEAR(axes[11].x, 0.70710677f, 1e-5f);
+    EXPECT_NEAR(axes[11].y, 0.70710677f, 1e-5f);
+    EXPECT_EQ(axes[17], glm::vec2(0.0f));
+    EXPECT_EQ(moveStarts, 1);
+    EXPECT_EQ(moveEnds, 1);
+}
+
+TEST_F(ScriptRunnerTest, ButtonsArePressedHeldAndClickedThroughTheInterface) {
+    EXPECT_EQ(Play("press flyButton\nwait 0.2\n"), 0);
+    EXPECT_TRUE(flyHeld);  // a script that ends keeps its fingers down
+    EXPECT_EQ(Play("press flyButton\nwait 0.2\nrelease flyButton\nwait 0.05\nclick menuButton\nclick menuButton\n"), 0);
+    EXPECT_FALSE(flyHeld);
+    EXPECT_EQ(menuClicks, 2);
+}
+
+TEST_F(ScriptRunnerTest, AMissingWidgetStopsTheScriptWithItsLine) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Play("wait 0.1\nclick nothingHere\nclick menuButton\n"), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("script line 2: there is no widget named \"nothingHere\""), std::string::npos) << err;
+    EXPECT_EQ(menuClicks, 0);  // the script stopped at line 2
+}
+
+TEST_F(ScriptRunnerTest, StatePrintsOneLineOfJsonWithTheVisibleTexts) {
+    std::string out;
+    EXPECT_EQ(Play("state\nwait 1\nstate\n", &out), 0);
+    const auto firstEnd = out.find('\n');
+    ASSERT_NE(firstEnd, std::string::npos);
+    EXPECT_EQ(out.find('\n', firstEnd + 1), out.size() - 1);  // exactly two lines
+    EXPECT_EQ(out.front(), '{');
+    EXPECT_NE(out.find(R"({"name":"messageLabel","text":"Hello \"horse\""})"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"("gameState":null)"), std::string::npos) << out;
+}
+
+}  // namespace

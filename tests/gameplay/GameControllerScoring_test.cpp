@@ -1,0 +1,138 @@
+// Scoring, level-up, damage and refills, and the end of a run, on the real gameplay scene.
+
+#include "engine/ui/RectTransform.h"
+#include "gameplay/GameplaySceneFixture.h"
+#include "player/OrvPlayer.h"
+#include "player/OrvSlider.h"
+
+using GameState = Constants::GameState;
+
+namespace {
+
+class GameControllerScoring : public GameplaySceneFixture {
+protected:
+    void StartPlaying() {
+        LoadGameplay(/*menuOpen=*/false);
+        RunUntil(1.1);
+        ASSERT_EQ(game().state, GameState::kGameStateStarted);
+    }
+    // As a paying caller does: store first, then report.
+    void Earn(int ap) {
+        Controller::UpdateCurrency(ap);
+        game().UpdateData(ap, Constants::EnemyType::kEnemyStag, Constants::ExtraType::kExtraNone);
+    }
+    int LevelUps() { return OneShotsOf(sounds().levelUpClip); }
+};
+
+}  // namespace
+
+TEST_F(GameControllerScoring, StartUpShowsTheStoredLevelWithoutALevelUp) {
+    Controller::Init();
+    Controller::UpdateCurrency(5500);  // level 6 from earlier runs
+    StartPlaying();
+    EXPECT_EQ(game().prevLevel, 6);
+    EXPECT_EQ(game().collectedCurrency, 0);
+    EXPECT_EQ(LevelUps(), 0);
+    EXPECT_NE(MessageText(), "Level Up");
+    ASSERT_NE(ui().levelTextGameplay.Get(), nullptr);
+    EXPECT_EQ(ui().levelTextGameplay->text, "6");
+}
+
+TEST_F(GameControllerScoring, CrossingLevelsAnnouncesOnceEachTime) {
+    const struct {
+        const char* name;
+        int storedBefore;
+        int earned;
+        int levelAfter;
+    } cases[] = {
+        {"950 + 100 crosses one level", 950, 100, 2},
+        {"950 + 1150 crosses two levels", 950, 1150, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.Clear();
+        store->DeleteAll();
+        Controller::ResetRunValuesForTests();
+        Controller::Init();
+        Controller::UpdateCurrency(c.storedBefore);
+        StartPlaying();
+        Earn(c.earned);
+        EXPECT_EQ(game().prevLevel, c.levelAfter);
+        EXPECT_EQ(LevelUps(), 1);
+        EXPECT_EQ(MessageText(), "Level Up");
+        EXPECT_TRUE(MessageShown());
+        EXPECT_EQ(ui().levelTextGameplay->text, std::to_string(c.levelAfter));
+        Earn(10);  // same level: nothing more
+        EXPECT_EQ(LevelUps(), 1);
+        EXPECT_EQ(game().collectedCurrency, c.earned + 10);
+    }
+}
+
+TEST_F(GameControllerScoring, NegativeReportLowersTheRunTally) {
+    StartPlaying();
+    Earn(300);
+    game().UpdateData(-120, Constants::EnemyType::kEnemyNone, Constants::ExtraType::kExtraNone);
+    EXPECT_EQ(game().collectedCurrency, 180);
+}
+
+TEST_F(GameControllerScoring, DamageLowersTheEnergyBarUnlessTheHorseIsInvincible) {
+    StartPlaying();
+    OrvSlider& energy = *ui().healthSlider;
+    const float full = energy.value();
+    game().ApplyPlayerDamage(40);
+    EXPECT_FLOAT_EQ(energy.value(), full - 40.0f);
+    game().player->isInvincible = true;
+    game().ApplyPlayerDamage(40);
+    EXPECT_FLOAT_EQ(energy.value(), full - 40.0f);
+    game().player->isInvincible = false;
+
+    game().HealPlayer(0.1f);
+    EXPECT_GT(energy.value(), full - 40.0f);
+    game().RefillEnergy();
+    EXPECT_FLOAT_EQ(energy.value(), full);
+    EXPECT_TRUE(sounds().healthRechargeSource->isPlaying());
+}
+
+TEST_F(GameControllerScoring, MushroomRefillsEveryBar) {
+    StartPlaying();
+    game().ApplyPlayerDamage(30);
+    ASSERT_LT(ui().waterSlider->value(), 1.0f);
+    game().RefillEverything();
+    EXPECT_FLOAT_EQ(ui().healthSlider->value(), ui().healthSlider->maxValue());
+    EXPECT_FLOAT_EQ(ui().waterSlider->value(), 1.0f);
+}
+
+TEST_F(GameControllerScoring, RunEndsOnceWhenBothBarsRunEmpty) {
+    StartPlaying();
+    auto* restart = game().restartButtonRectTransform.Get();
+    auto* moreGames = game().moreGamesButtonRectTransform.Get();
+    ASSERT_NE(restart, nullptr);
+    ASSERT_NE(moreGames, nullptr);
+    const glm::vec2 restartAt = restart->anchoredPosition();
+    const glm::vec2 moreGamesAt = moreGames->anchoredPosition();
+    game().SliderLessThan20("Energy Low,\nHunt Now!");
+
+    game().SliderEmpty();
+    game().SliderEmpty();  // the other bar empties too
+    EXPECT_EQ(game().state, GameState::kGameStateEnded);
+    EXPECT_EQ(game().player->state, Constants::PlayerState::kPlayerDead);
+    EXPECT_EQ(restart->anchoredPosition(), restartAt + glm::vec2(0.0f, 113.0f));
+    EXPECT_EQ(moreGames->anchoredPosition(), moreGamesAt + glm::vec2(0.0f, 113.0f));
+    EXPECT_EQ(OneShotsOf(sounds().gameOverClip), 1);
+    ASSERT_NE(ui().gameOverItems.Get(), nullptr);
+    EXPECT_TRUE(ui().gameOverItems->activeInHierarchy());
+    EXPECT_FALSE(MessageShown());
+    EXPECT_FALSE(game().IsInvoking("ShowLowEnergyLabel"));
+    EXPECT_FALSE(game().IsInvoking("HideLowEnergyLabel"));
+    Run(2.0);
+    EXPECT_FALSE(MessageShown()) << "the warning's flashes were cancelled";
+    EXPECT_FALSE(game().CanInteract());
+}
+
+TEST_F(GameControllerScoring, EmptyWaterBarEndsTheRunThroughTheDisplay) {
+    StartPlaying();
+    ui().waterSlider->DecrementSliderValue(5.0f);
+    Frame();
+    EXPECT_EQ(game().state, GameState::kGameStateEnded);
+    EXPECT_EQ(OneShotsOf(sounds().gameOverClip), 1);
+}

@@ -1,0 +1,223 @@
+// Start-up timeline, pausing and the joystick's way to the horse, on the real gameplay scene.
+
+#include "engine/Input.h"
+#include "engine/render/Light.h"
+#include "engine/VirtualJoystick.h"
+#include "gameplay/GameplaySceneFixture.h"
+#include "player/OrvCamera.h"
+#include "player/OrvPlayer.h"
+
+using GameState = Constants::GameState;
+using PlayerState = Constants::PlayerState;
+
+namespace {
+
+class GameControllerStartup : public GameplaySceneFixture {};
+
+struct TimelineCase {
+    const char* name;
+    engine::PlatformKind platform;
+    double stillWaitingAt;  // game seconds after start-up
+    double playingAt;
+};
+
+}  // namespace
+
+TEST_F(GameControllerStartup, OpenMenuPausesAtHalfASecondAndHoldsTheLoadingUntilResumed) {
+    LoadGameplay(/*menuOpen=*/true);
+    EXPECT_EQ(game().state, GameState::kGameStateNotStarted);
+    RunUntil(0.45);
+    EXPECT_EQ(game().state, GameState::kGameStateNotStarted);
+    EXPECT_FLOAT_EQ(engine.time().timeScale, 1.0f);
+    RunUntil(0.55);
+    EXPECT_EQ(game().state, GameState::kGameStatePaused);
+    EXPECT_FLOAT_EQ(engine.time().timeScale, 0.0f);
+
+    // Real time goes by; the loading sequence (1 s of game time) does not.
+    Run(3.0);
+    EXPECT_EQ(game().state, GameState::kGameStatePaused);
+    ASSERT_NE(game().joystick.Get(), nullptr);
+    EXPECT_FALSE(game().joystick->activeSelf()) << "the joystick appears only once loaded";
+
+    game().PauseGame(false);
+    EXPECT_EQ(game().state, GameState::kGameStateStarted);
+    Run(0.6);
+    EXPECT_TRUE(game().joystick->activeSelf());
+}
+
+TEST_F(GameControllerStartup, PlayStartsAfterTheLoadingWaitAndOnPhonesAfterTheOpeningMessage) {
+    const TimelineCase cases[] = {
+        {"desktop", engine::PlatformKind::Desktop, 0.95, 1.05},
+        {"android", engine::PlatformKind::Android, 5.45, 5.55},
+        {"ios", engine::PlatformKind::IOS, 5.45, 5.55},
+    };
+    for (const TimelineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.Clear();
+        engine::Platform::Get().kind = c.platform;
+        LoadGameplay(/*menuOpen=*/false);
+        RunUntil(c.stillWaitingAt);
+        EXPECT_EQ(game().state, GameState::kGameStateNotStarted);
+        EXPECT_FALSE(game().HasGameStarted());
+        RunUntil(c.playingAt);
+        EXPECT_EQ(game().state, GameState::kGameStateStarted);
+        EXPECT_TRUE(game().CanInteract());
+        EXPECT_TRUE(game().joystick->activeSelf());
+        ASSERT_NE(game().miniMap.Get(), nullptr);
+        EXPECT_TRUE(game().miniMap->activeSelf());
+    }
+}
+
+TEST_F(GameControllerStartup, CameraIsSwitchedOnHalfASecondAfterLoadingAndTheHorseBodyStopsTipping) {
+    LoadGameplay(/*menuOpen=*/false);
+    engine::Camera* camera = engine::Camera::Main(engine);
+    ASSERT_NE(camera, nullptr);
+    auto* follow = camera->GetComponent<OrvCamera>();
+    ASSERT_NE(follow, nullptr);
+    RunUntil(1.4);
+    EXPECT_FALSE(follow->enabled());
+    RunUntil(1.6);
+    EXPECT_TRUE(follow->enabled());
+    auto* body = game().player->gameObject().GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->constraints() & engine::RigidbodyConstraints::FreezeRotation,
+              engine::RigidbodyConstraints::FreezeRotation);
+}
+
+TEST_F(GameControllerStartup, JoystickReportsReachTheHorseOnlyWhileStarted) {
+    LoadGameplay(/*menuOpen=*/false);
+    OrvPlayer& horse = *game().player;
+    horse.isCameraRotationComplete = true;  // as after the camera's opening move
+
+    engine::MovingJoystick run{{0.0f, 0.5f}, {0.0f, 13.5f}};
+    engine::MovingJoystick walk{{0.0f, 0.49f}, {0.0f, 13.2f}};
+
+    for (GameState notPlaying : {GameState::kGameStateNotStarted, GameState::kGameStatePaused,
+                                 GameState::kGameStateEnded}) {
+        SCOPED_TRACE(std::string(Constants::Name(notPlaying)));
+        game().state = notPlaying;
+        game().On_JoystickMoveStart(run);
+        game().On_JoystickMove(run);
+        EXPECT_FALSE(game().isUsingControls);
+        EXPECT_EQ(horse.state, PlayerState::kPlayerIdle);
+        game().isUsingControls = true;
+        game().On_JoystickMoveEnd(run);
+        EXPECT_TRUE(game().isUsingControls) << "a release outside play changes nothing either";
+        game().isUsingControls = false;
+    }
+
+    game().state = GameState::kGameStateStarted;
+    game().On_JoystickMoveStart(run);
+    EXPECT_TRUE(game().isUsingControls);
+    EXPECT_EQ(horse.state, PlayerState::kPlayerRunning);
+    game().On_JoystickMoveEnd(run);
+    EXPECT_FALSE(game().isUsingControls);
+    Run(1.0);
+    game().On_JoystickMoveStart(walk);
+    EXPECT_EQ(horse.state, PlayerState::kPlayerWalking);
+}
+
+TEST_F(GameControllerStartup, HeldMovementKeyDrivesTheHorseThroughTheOnScreenJoystick) {
+    LoadGameplay(/*menuOpen=*/false);
+    auto& input = engine::Input::Of(engine);
+    input.InjectKey(engine::Key::W, true);
+    RunUntil(0.5);
+    EXPECT_FALSE(game().isUsingControls) << "the joystick is hidden while loading";
+    RunUntil(1.2);
+    EXPECT_TRUE(game().isUsingControls);
+    input.InjectKey(engine::Key::W, false);
+    Run(0.1);
+    EXPECT_FALSE(game().isUsingControls);
+}
+
+TEST_F(GameControllerStartup, SecondControllerLeavesTheSharedInstanceAlone) {
+    LoadGameplay();
+    GameController* first = GameController::SharedController();
+    auto& second = engine.CreateObject("Another").AddComponent<GameController>();
+    EXPECT_EQ(GameController::SharedController(), first);
+    EXPECT_NE(&second, first);
+    EXPECT_EQ(ProgressAnnouncer::Current(), first);
+}
+
+TEST_F(GameControllerStartup, MenuPausesAndBringsBackTheOpenFullMap) {
+    LoadGameplay(/*menuOpen=*/false);
+    RunUntil(1.1);
+    ASSERT_NE(game().fullMiniMap.Get(), nullptr);
+    ASSERT_NE(game().menuUI.Get(), nullptr);
+    ASSERT_NE(game().gameUI.Get(), nullptr);
+    game().ShowingMap(true);
+    game().fullMiniMap->SetActive(false);
+    game().MenuPressed();
+    EXPECT_EQ(game().state, GameState::kGameStatePaused);
+    EXPECT_FLOAT_EQ(engine.time().timeScale, 0.0f);
+    EXPECT_TRUE(game().menuUI->activeSelf());
+    EXPECT_FALSE(game().gameUI->activeSelf());
+    EXPECT_TRUE(game().fullMiniMap->activeSelf());
+}
+
+TEST_F(GameControllerStartup, PlayButtonStartsANotStartedRunAndReloadsOtherwise) {
+    LoadGameplay();
+    GameController* first = &game();
+    game().AdventuresPlayClicked();
+    EXPECT_EQ(game().state, GameState::kGameStateStarted);
+    Frame();
+    EXPECT_EQ(GameController::SharedController(), first) << "no reload from the not-started state";
+
+    game().AdventuresPlayClicked();  // started: reloads
+    Frame();
+    Frame();
+    ASSERT_NE(GameController::SharedController(), nullptr);
+    EXPECT_NE(GameController::SharedController(), first);
+    EXPECT_EQ(game().state, GameState::kGameStateNotStarted);
+    EXPECT_EQ(Controller::GetGamePlayCount(), 2);
+}
+
+TEST_F(GameControllerStartup, HomeGoesToTheMenuSceneAndUpgradesAsksForTheUpgradesPanel) {
+    LoadGameplay();
+    game().UpgradesPressed();
+    Frame();
+    EXPECT_EQ(engine.scenes().activeSceneName(), "MenuScene");
+    EXPECT_TRUE(Controller::shouldSwitchToUpgrades);
+    EXPECT_EQ(GameController::SharedController(), nullptr);
+    EXPECT_EQ(ProgressAnnouncer::Current(), nullptr);
+}
+
+TEST_F(GameControllerStartup, QualityDecidesTheSunShadows) {
+    struct Case {
+        Constants::Quality quality;
+        engine::PlatformKind platform;
+        engine::LightShadows shadows;
+    } cases[] = {
+        {Constants::Quality::kQualityHigh, engine::PlatformKind::Desktop, engine::LightShadows::Soft},
+        {Constants::Quality::kQualityHigh, engine::PlatformKind::IOS, engine::LightShadows::Soft},
+        {Constants::Quality::kQualityHigh, engine::PlatformKind::Android, engine::LightShadows::None},
+        {Constants::Quality::kQualityMedium, engine::PlatformKind::Desktop, engine::LightShadows::None},
+        {Constants::Quality::kQualityLow, engine::PlatformKind::Desktop, engine::LightShadows::None},
+    };
+    LoadGameplay();
+    ASSERT_NE(game().shadowsLight.Get(), nullptr);
+    for (const Case& c : cases) {
+        Controller::SetQuality(c.quality);
+        engine::Platform::Get().kind = c.platform;
+        game().ChangeQuality(false);
+        EXPECT_EQ(game().shadowsLight->shadows, c.shadows)
+            << Constants::Name(c.quality) << " on " << engine::Platform::KindName(c.platform);
+    }
+}
+
+TEST_F(GameControllerStartup, EditScreenSwapsTheLayersAndTheMiniMap) {
+    LoadGameplay(/*menuOpen=*/false);
+    RunUntil(1.1);
+    ASSERT_NE(game().defaultUI.Get(), nullptr);
+    engine::GameObject& editor = engine.CreateObject("editUI");
+    editor.SetActive(false);
+    game().editUI = engine::Ref<engine::GameObject>(editor);
+    game().ShowEditScreen();
+    EXPECT_FALSE(game().defaultUI->activeSelf());
+    EXPECT_TRUE(game().editUI->activeSelf());
+    EXPECT_FALSE(game().miniMap->activeSelf());
+    game().HideEditScreen();
+    EXPECT_TRUE(game().defaultUI->activeSelf());
+    EXPECT_FALSE(game().editUI->activeSelf());
+    EXPECT_TRUE(game().miniMap->activeSelf());
+}
