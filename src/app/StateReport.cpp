@@ -52,8 +52,11 @@ std::string StateReport(engine::Engine& engine) {
     if (horse) {
         const glm::vec3 p = horse->transform().position();
         s["position"] = {Round(p.x), Round(p.y), Round(p.z)};
+        s["onWater"] = horse->isOnWater;
+        s["flying"] = horse->isHighFlying;
+        s["drinking"] = horse->isDrinking;
     } else {
-        s["position"] = nullptr;
+        s["position"] = s["onWater"] = s["flying"] = s["drinking"] = nullptr;
     }
 
     const UIController* ui = game ? game->uiController.Get() : nullptr;

@@ -11,6 +11,7 @@
 #include "engine/Rigidbody.h"
 #include "engine/VirtualJoystick.h"
 #include "engine/render/Light.h"
+#include "engine/ui/Interface.h"
 #include "engine/ui/RectTransform.h"
 #include "player/OrvCamera.h"
 #include "player/OrvPlayer.h"
@@ -69,7 +70,10 @@ void GameController::Start() {
 }
 
 void GameController::Update() {
-    if (engine::Input::Of(engine()).GetKeyDown(engine::Key::Escape)) engine().RequestQuit();
+    // The back key quits, unless it was a text field's (ending an edit).
+    if (engine::Input::Of(engine()).GetKeyDown(engine::Key::Escape) &&
+        !engine::ui::Interface::Of(engine()).keyboardCaptured())
+        engine().RequestQuit();
 }
 
 void GameController::OnDestroy() {

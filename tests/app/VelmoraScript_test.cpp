@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/TestDir.h"
 #include "support/RunProgram.h"
 
@@ -56,6 +58,37 @@ TEST(VelmoraScript, AScriptedRunIsRepeatableForOneSeed) {
     EXPECT_NE(outputs[0].find("\"scene\":\"GamePlayScene\""), std::string::npos) << outputs[0];
     EXPECT_NE(outputs[0].find("\"gameState\":\"kGameStatePaused\""), std::string::npos) << outputs[0];
     EXPECT_NE(outputs[0].find("\"gameState\":\"kGameStateStarted\""), std::string::npos) << outputs[0];
+}
+
+// The demo run (what scripts/run plays without a display) walks to a lake, swims and drinks
+// until the water bar is nearly full, and the state lines show each step.
+TEST(VelmoraScript, TheDemoRunReachesWaterAndDrinksTheBarFull) {
+    TestDir dir;
+    const auto demo = std::filesystem::path(VELMORA_SOURCE_DIR) / "scripts" / "demo.script";
+    const ProgramResult r = Velmora({"--headless", "--seed", "1", "--data-dir", (dir.Path() / "saves").string(),
+                                     "--script", demo.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<nlohmann::json> states;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    ASSERT_GE(states.size(), 8u) << r.output;
+
+    EXPECT_EQ(states.front()["gameState"], "kGameStatePaused");
+    EXPECT_EQ(states.front()["menuOpen"], true);
+    bool walked = false, ran = false, flew = false, swam = false;
+    for (const auto& s : states) {
+        walked |= s["playerState"] == "kPlayerWalking";
+        ran |= s["playerState"] == "kPlayerRunning";
+        flew |= s["flying"] == true && s["position"][1].get<double>() > 30.0;
+        swam |= s["onWater"] == true;
+    }
+    EXPECT_TRUE(walked && ran && flew && swam) << r.output;
+    const auto& drinking = states[states.size() - 2];
+    EXPECT_EQ(drinking["drinking"], true);
+    EXPECT_GT(drinking["water"].get<double>(), 0.95);
+    EXPECT_EQ(states.back()["drinking"], false);
+    EXPECT_EQ(states.back()["gameState"], "kGameStateStarted");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/Input.h"
 #include "engine/render/Light.h"
+#include "engine/ui/Interface.h"
 #include "engine/VirtualJoystick.h"
 #include "gameplay/GameplaySceneFixture.h"
 #include "player/OrvCamera.h"
@@ -220,4 +221,24 @@ TEST_F(GameControllerStartup, EditScreenSwapsTheLayersAndTheMiniMap) {
     EXPECT_TRUE(game().defaultUI->activeSelf());
     EXPECT_FALSE(game().editUI->activeSelf());
     EXPECT_TRUE(game().miniMap->activeSelf());
+}
+
+// The back key quits the game, except when it ends the edit of a text field (the horse's name).
+TEST_F(GameControllerStartup, EscapeQuitsUnlessItEndsATypedName) {
+    LoadGameplay();
+    auto& ui = engine::ui::Interface::Of(engine);
+    auto& input = engine::Input::Of(engine);
+    ASSERT_TRUE(ui.Click("nameField"));
+    Frame();
+    ASSERT_TRUE(ui.keyboardCaptured());
+    input.InjectKey(engine::Key::Escape, true);
+    Frame();
+    input.InjectKey(engine::Key::Escape, false);
+    Frame();
+    EXPECT_FALSE(ui.keyboardCaptured());
+    EXPECT_FALSE(engine.quitRequested());
+
+    input.InjectKey(engine::Key::Escape, true);
+    Frame();
+    EXPECT_TRUE(engine.quitRequested());
 }

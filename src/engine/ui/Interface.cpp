@@ -306,7 +306,7 @@ void Interface::InjectText(std::string_view utf8) {
 
 bool Interface::keyboardCaptured() const {
     const InputField* f = focused_.Get();
-    return f && f->isFocused();
+    return capturedAtFrameStart_ || (f && f->isFocused());
 }
 
 void Interface::Focus(InputField* field) {
@@ -350,6 +350,10 @@ void Interface::ApplyText() {
 // --- the frame ----------------------------------------------------------------------------
 
 void Interface::BeginFrame(Engine&) {
+    // A field that had the keyboard as the frame began keeps this frame's keys, also the
+    // Enter or Escape that ends its edit.
+    const InputField* f = focused_.Get();
+    capturedAtFrameStart_ = f && f->isFocused();
     Layout();
     RoutePointers();
     const std::vector<Laid> laid = LayOut(screenSize());

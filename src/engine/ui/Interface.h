@@ -75,7 +75,8 @@ public:
     bool ConsumedPointer(int pointerId) const { return IsPointerConsumed(pointerId); }
     // The top-most widget stopping the pointer at `screenPoint`; nullptr over the world.
     Widget* Raycast(glm::vec2 screenPoint) const;
-    // A field is being typed into: keys belong to it, not to the game.
+    // A field is being typed into, or was as this frame began (the key that ended the edit is
+    // the field's too): keys belong to it, not to the game.
     bool keyboardCaptured() const;
 
     // --- text entry ---
@@ -175,6 +176,7 @@ private:
     bool overUi_ = false;
     bool mouseSeen_ = false;  // the mouse has moved or pressed once: it takes part in hovering
     bool reportedNoContext_ = false;
+    bool capturedAtFrameStart_ = false;  // a field had the keyboard when this frame began
 };
 
 }  // namespace engine::ui
