@@ -12,40 +12,13 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 #include "engine/TestDir.h"
 #include "engine/render/DisplayKit.h"
+#include "support/Picture.h"
 #include "support/RunProgram.h"
 #include "world/models/ModelCatalog.h"
 
 namespace {
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-};
-
-std::optional<Picture> Load(const std::filesystem::path& path) {
-    Picture p;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
-    if (!data) return std::nullopt;
-    p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 3);
-    stbi_image_free(data);
-    return p;
-}
-
-// Distinct colours (32 levels a channel) that cover at least 0.2 % of the picture each.
-int ColourCount(const Picture& p) {
-    std::map<int, int> counts;
-    for (std::size_t i = 0; i + 2 < p.rgb.size(); i += 3)
-        ++counts[(p.rgb[i] >> 3) << 10 | (p.rgb[i + 1] >> 3) << 5 | (p.rgb[i + 2] >> 3)];
-    const int floor = std::max(1, static_cast<int>(p.rgb.size() / 3 / 500));
-    return static_cast<int>(std::count_if(counts.begin(), counts.end(), [&](const auto& c) { return c.second >= floor; }));
-}
 
 // The mean colour of the picture's middle third, where the model stands.
 std::vector<double> MiddleMean(const Picture& p) {
@@ -60,14 +33,7 @@ std::vector<double> MiddleMean(const Picture& p) {
     return sum;
 }
 
-// The binary through env(1), with the leak list for programs that open a window (SDL keeps
-// libdbus's buffers for good).
-ProgramResult Velmora(const std::vector<std::string>& args) {
-    const std::filesystem::path leaks = std::filesystem::path(__FILE__).parent_path().parent_path() / "lsan.supp";
-    std::vector<std::string> command{"LSAN_OPTIONS=suppressions=" + leaks.string(), VELMORA_BINARY};
-    command.insert(command.end(), args.begin(), args.end());
-    return RunProgram("/usr/bin/env", command);
-}
+ProgramResult Velmora(const std::vector<std::string>& args) { return RunWindowedProgram(VELMORA_BINARY, args); }
 
 class GalleryProgram : public ::testing::Test {
 protected:
@@ -83,7 +49,7 @@ TEST_F(GalleryProgram, WritesOnePictureOfEveryModel) {
     std::vector<std::vector<double>> middles;
     for (const auto& e : ModelCatalog::All()) {
         const std::filesystem::path file = out / (std::string(e.key) + ".png");
-        const std::optional<Picture> picture = Load(file);
+        const std::optional<Picture> picture = LoadPicture(file);
         ASSERT_TRUE(picture) << "no readable picture of " << e.key << " at " << file;
         EXPECT_EQ(picture->width, 320);
         EXPECT_EQ(picture->height, 240);

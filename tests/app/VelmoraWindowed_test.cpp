@@ -9,50 +9,15 @@
 #include <optional>
 #include <string>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 #include "engine/TestDir.h"
 #include "engine/render/DisplayKit.h"
+#include "support/Picture.h"
 #include "support/RunProgram.h"
 
 namespace {
 
-struct Png {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-};
-
-std::optional<Png> LoadPng(const std::filesystem::path& path) {
-    Png png;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &png.width, &png.height, &channels, 3);
-    if (!data) return std::nullopt;
-    png.rgb.assign(data, data + static_cast<std::size_t>(png.width) * png.height * 3);
-    stbi_image_free(data);
-    return png;
-}
-
-// The share of the picture taken by its most common colour (quantised to 32 levels a channel).
-double LargestColourShare(const Png& png) {
-    std::map<int, int> counts;
-    for (std::size_t i = 0; i + 2 < png.rgb.size(); i += 3)
-        ++counts[(png.rgb[i] >> 3) << 10 | (png.rgb[i + 1] >> 3) << 5 | (png.rgb[i + 2] >> 3)];
-    int most = 0;
-    for (const auto& [colour, n] : counts) most = std::max(most, n);
-    return png.rgb.empty() ? 1.0 : static_cast<double>(most) / static_cast<double>(png.rgb.size() / 3);
-}
-
-// Runs the binary through env(1) with `env` (e.g. {"-u", "DISPLAY"}) before it, silent, and
-// with the leak list for programs that open a window (SDL keeps libdbus's buffers).
-ProgramResult Velmora(const std::vector<std::string>& args, std::vector<std::string> env = {}) {
-    const std::filesystem::path leaks = std::filesystem::path(__FILE__).parent_path().parent_path() / "lsan.supp";
-    env.push_back("LSAN_OPTIONS=suppressions=" + leaks.string());
-    env.push_back("VELMORA_AUDIO=silent");
-    env.push_back(VELMORA_BINARY);
-    env.insert(env.end(), args.begin(), args.end());
-    return RunProgram("/usr/bin/env", env);
+ProgramResult Velmora(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    return RunWindowedProgram(VELMORA_BINARY, args, env);
 }
 
 class VelmoraWindowed : public ::testing::Test {
@@ -69,7 +34,7 @@ TEST_F(VelmoraWindowed, TimedRunSavesAPictureOfTheGameAfterItsSeconds) {
     EXPECT_NE(r.output.find("ran 2.00 s of simulated time"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("scene GamePlayScene"), std::string::npos) << r.output;
 
-    const std::optional<Png> png = LoadPng(shot);
+    const std::optional<Picture> png = LoadPicture(shot);
     ASSERT_TRUE(png) << "no readable PNG at " << shot;
     EXPECT_EQ(png->width, 480);
     EXPECT_EQ(png->height, 270);
@@ -84,7 +49,7 @@ TEST_F(VelmoraWindowed, FullscreenCoversTheScreenWhateverTheSizeAsked) {
     const ProgramResult r = Velmora({"--seconds", "0.1", "--screenshot", shot.string(), "--width", "400", "--height",
                                      "300", "--fullscreen", "--data-dir", dir.Path().string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    const std::optional<Png> png = LoadPng(shot);
+    const std::optional<Picture> png = LoadPicture(shot);
     ASSERT_TRUE(png);
     EXPECT_GT(png->width, 400);
     EXPECT_GT(png->height, 300);
@@ -98,7 +63,7 @@ TEST_F(VelmoraWindowed, F12SavesNumberedScreenshotsIntoTheDataDirWithoutOverwrit
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(TestDir::ReadFile(dir / "screenshot-1.png"), "from an earlier run");
     for (const char* name : {"screenshot-2.png", "screenshot-3.png"}) {
-        const std::optional<Png> png = LoadPng(dir / name);
+        const std::optional<Picture> png = LoadPicture(dir / name);
         ASSERT_TRUE(png) << name << " was not saved:\n" << r.output;
         EXPECT_EQ(png->width, 320);
         EXPECT_LT(LargestColourShare(*png), 0.9) << name;

@@ -32,3 +32,14 @@ inline ProgramResult RunProgram(const std::string& binary, const std::vector<std
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
+
+// Runs `binary` through env(1), with the settings in `env` (e.g. {"-u", "DISPLAY"}) before it,
+// silent, and with the leak list for programs that open a window (SDL keeps libdbus's buffers).
+inline ProgramResult RunWindowedProgram(const std::string& binary, const std::vector<std::string>& args,
+                                        std::vector<std::string> env = {}) {
+    env.push_back(std::string("LSAN_OPTIONS=suppressions=") + VELMORA_SOURCE_DIR + "/tests/lsan.supp");
+    env.push_back("VELMORA_AUDIO=silent");
+    env.push_back(binary);
+    env.insert(env.end(), args.begin(), args.end());
+    return RunProgram("/usr/bin/env", env);
+}
