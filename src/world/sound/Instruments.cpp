@@ -50,21 +50,23 @@ std::vector<float> Instruments::Pluck(Synth& synth, float hz, float ring, float 
 
 std::vector<float> Instruments::Brass(Synth& synth, float hz, float held, float gain) {
     const float release = 0.18f;
-    const std::size_t frames = synth.Frames(held + release);
+    const Envelope envelope(0.04f, 0.3f, 0.75f, release);
+    const std::size_t frames = std::max<std::size_t>(1, synth.Frames(envelope.Length(held)));
+    // The two voices, 7 cents either side of the note, share one pitch curve (a little scoop
+    // up into the note, as a player lipping onto it), one vibrato and one envelope: the curve
+    // is made once and each voice reads it scaled by its detune.
+    std::vector<float> pitch = synth.Curve(Breakpoints{{0.0f, hz * 0.97f}, {0.05f, hz}}, frames, true);
+    std::vector<float> vibrato(frames, 0.0f);
+    Oscillator(Waveform::kSine, synth.rate()).Add(vibrato, 5.0f, 0.003f);
+    for (std::size_t i = 0; i < frames; ++i) pitch[i] *= 1.0f + vibrato[i];
     std::vector<float> out(frames, 0.0f);
+    std::vector<float>& voiceHz = vibrato;  // spent: reused for each voice's pitch
     for (float cents : {-7.0f, 7.0f}) {
-        Synth::Tone voice;
-        voice.wave = Waveform::kSaw;
-        // A little scoop up into the note, as a player lipping onto it.
-        const float f = hz * std::exp2(cents / 1200.0f);
-        voice.pitch = Breakpoints{{0.0f, f * 0.97f}, {0.05f, f}};
-        voice.vibratoHz = 5.0f;
-        voice.vibratoDepth = 0.003f;
-        voice.envelope = Envelope(0.04f, 0.3f, 0.75f, release);
-        voice.held = held;
-        voice.gain = 0.5f;
-        synth.AddTone(out, 0.0f, voice);
+        const float detune = std::exp2(cents / 1200.0f);
+        for (std::size_t i = 0; i < frames; ++i) voiceHz[i] = pitch[i] * detune;
+        Oscillator(Waveform::kSaw, synth.rate()).Add(out, voiceHz, 0.5f);
     }
+    envelope.Apply(out, synth.rate(), held);
     const float open = std::min(hz * 8.0f, 5000.0f);
     synth.Filter(out, FilterType::kLowPass,
                  Breakpoints{{0.0f, hz * 1.5f}, {0.06f, open}, {0.35f, open * 0.55f}, {held + release, hz * 1.5f}}, 0.9f);

@@ -11,6 +11,7 @@
 #endif
 
 #include "world/sound/CreatureSounds.h"
+#include "world/sound/HeapReuse.h"
 #include "world/sound/HorseSounds.h"
 #include "world/sound/JingleSounds.h"
 #include "world/sound/MusicRecipes.h"
@@ -171,6 +172,7 @@ std::shared_ptr<const engine::AudioClip> SoundKit::Build(std::string_view name, 
 }
 
 SoundKit::SoundKit(std::uint64_t seed) : seed_(seed) {
+    const HeapReuse reuse;
     const auto& catalogue = Catalogue();
     clips_.reserve(catalogue.size());
     for (const Entry& entry : catalogue) {

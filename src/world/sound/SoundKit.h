@@ -62,7 +62,7 @@ public:
     };
 
     // --- Lifecycle ---------------------------------------------------------------------
-    // Builds every clip of the catalogue (about a tenth of a second in a release build).
+    // Builds every clip of the catalogue (about 0.2 s of CPU in a release build).
     explicit SoundKit(std::uint64_t seed);
 
     // --- Operations --------------------------------------------------------------------

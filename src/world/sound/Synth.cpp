@@ -162,23 +162,27 @@ float Synth::Loudness(std::span<const float> data, int channels, int sampleRate)
     const std::size_t block = std::max<std::size_t>(1, static_cast<std::size_t>(0.1 * rate));
     std::vector<double> blocks;
     blocks.reserve(frames / kStride / block + 1);
+    // One block at a time, each channel with its own filter and sum: the running filters are
+    // serial, so the channels' chains are kept apart for the CPU to overlap.
+    const std::size_t step = kStride * static_cast<std::size_t>(channels);
     float low[2] = {};
-    double sum = 0.0;
-    std::size_t inBlock = 0;
-    for (std::size_t f = 0; f < frames; f += kStride) {
+    for (std::size_t first = 0; first < frames; first += block * kStride) {
+        const std::size_t count = std::min(block, (frames - first + kStride - 1) / kStride);
+        double sum[2] = {};
         for (std::size_t c = 0; c < used; ++c) {
-            const float x = data[f * static_cast<std::size_t>(channels) + c];
-            low[c] += a * (x - low[c]);
-            const float high = x - low[c];
-            sum += static_cast<double>(high) * high;
+            const float* x = data.data() + first * static_cast<std::size_t>(channels) + c;
+            float state = low[c];
+            double total = 0.0;
+            for (std::size_t k = 0; k < count; ++k, x += step) {
+                state += a * (*x - state);
+                const float high = *x - state;
+                total += static_cast<double>(high) * high;
+            }
+            low[c] = state;
+            sum[c] = total;
         }
-        if (++inBlock == block) {
-            blocks.push_back(sum / static_cast<double>(block * used));
-            sum = 0.0;
-            inBlock = 0;
-        }
+        blocks.push_back((sum[0] + sum[1]) / static_cast<double>(count * used));
     }
-    if (inBlock > 0) blocks.push_back(sum / static_cast<double>(inBlock * used));
 
     // Windows of 0.4 s, one every 0.1 s; a clip shorter than one window is one window.
     constexpr std::size_t kWindow = 4;
@@ -232,10 +236,16 @@ void Synth::Saturate(std::span<float> data, float drive) {
 
 std::vector<std::int16_t> Synth::ToPcm16(std::span<const float> data, float gain) {
     std::vector<std::int16_t> pcm(data.size());
+    const float* in = data.data();
+    std::int16_t* out = pcm.data();
     for (std::size_t i = 0; i < data.size(); ++i) {
-        // Clamped first (std::max(-1, NaN) is -1), then rounded half away from zero.
-        const float v = std::min(1.0f, std::max(-1.0f, data[i] * gain)) * 32767.0f;
-        pcm[i] = static_cast<std::int16_t>(v + (v >= 0.0f ? 0.5f : -0.5f));
+        // Clamped first (a NaN fails both tests and ends at -1), then rounded half away from
+        // zero. Written as plain compares with no branch on the sign, so the loop runs as
+        // vector min/max: audio flips sign at random and a branch on it mispredicts.
+        const float x = in[i] * gain;
+        const float low = x > -1.0f ? x : -1.0f;
+        const float v = (low < 1.0f ? low : 1.0f) * 32767.0f;
+        out[i] = static_cast<std::int16_t>(static_cast<std::int32_t>(v + std::copysign(0.5f, v)));
     }
     return pcm;
 }
