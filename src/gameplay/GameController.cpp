@@ -93,6 +93,8 @@ engine::Sequence GameController::LoadingSequence() {
     if (engine::Platform::Get().IsPhone()) StartSequence(OpeningMessageSequence());
     else state = GameState::kGameStateStarted;
     if (auto* map = miniMap.Get()) map->SetActive(true);
+    // The body may no longer tip over; its position is left as free as it was (a flight
+    // already under way keeps its height lock).
     if (auto* horse = player.Get()) {
         if (auto* body = horse->gameObject().GetComponent<engine::Rigidbody>())
             body->SetConstraints(body->constraints() | engine::RigidbodyConstraints::FreezeRotation);
@@ -178,6 +180,9 @@ void GameController::UpgradesPressed() {
 }
 
 void GameController::LoadLevel(const std::string& levelName) {
+    // The time scale outlives the scene: leaving from the paused menu would start the next
+    // scene with its clock stopped, and a gameplay scene's loading would never get going.
+    SetTimeScale(1.0f);
     engine().UnloadUnusedAssets();
     engine().scenes().LoadScene(levelName);
 }

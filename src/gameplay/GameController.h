@@ -62,6 +62,7 @@ public:
     void HomePressed();
     void RestartPressed();  // reloads whatever scene is active
     void UpgradesPressed();
+    // Every way out of the scene goes through here; the clock runs again for the next one.
     void LoadLevel(const std::string& levelName);
     void AdventuresPlayClicked();
     void StartFly();

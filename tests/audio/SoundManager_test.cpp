@@ -110,6 +110,76 @@ TEST_F(SoundManagerScene, MusicWaitsForTheClockAndCavesGiveBackTheLastChoice) {
     EXPECT_TRUE(s.backgroundSource->isPlaying());
 }
 
+TEST_F(SoundManagerScene, EachEffectPlaysItsOwnSourceFromTheBeginning) {
+    const struct {
+        const char* name;
+        void (SoundManager::*play)();
+        SoundManager::Source SoundManager::*source;
+    } cases[] = {
+        {"eat", &SoundManager::PlayEatSound, &SoundManager::eatSource},
+        {"low energy", &SoundManager::PlayLowEnergySound, &SoundManager::lowEnergySource},
+        {"fire", &SoundManager::PlayFireSound, &SoundManager::fireSource},
+        {"log touch", &SoundManager::PlayLogTouchSound, &SoundManager::logTouchSource},
+        {"drink", &SoundManager::PlayDrinkSound, &SoundManager::drinkSource},
+        {"boss attack", &SoundManager::PlayBossAttackSound, &SoundManager::bossAttackSource},
+        {"mushroom", &SoundManager::PlayMushroomSound, &SoundManager::mushroomSource},
+        {"invincibility", &SoundManager::PlayInvincibilitySound, &SoundManager::invincibilitySource},
+        {"health recharge", &SoundManager::PlayHealthRechargeSound, &SoundManager::healthRechargeSource},
+        {"call", &SoundManager::PlayCallSound, &SoundManager::callSource},
+        {"clan found", &SoundManager::PlayClanFoundSound, &SoundManager::clanFoundSource},
+        {"wise", &SoundManager::PlayWiseSound, &SoundManager::wiseSource},
+    };
+    LoadGameplay();
+    SoundManager& s = sounds();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& effect : EffectSources()) effect->Stop();
+        (s.*c.play)();
+        for (const auto& effect : EffectSources())
+            EXPECT_EQ(effect->isPlaying(), effect == s.*c.source) << effect->clip()->name();
+        Run(0.1);
+        ASSERT_GT((s.*c.source)->time(), 0.05f);
+        (s.*c.play)();
+        EXPECT_LT((s.*c.source)->time(), 0.05f) << "played again from the start";
+        EXPECT_TRUE((s.*c.source)->isPlaying());
+    }
+}
+
+TEST_F(SoundManagerScene, OneShotsUseTheirClipAtTheStoredEffectsVolume) {
+    const struct {
+        const char* name;
+        void (SoundManager::*play)();
+        SoundManager::Clip SoundManager::*clip;
+    } cases[] = {
+        {"game over", &SoundManager::PlayGameOverSound, &SoundManager::gameOverClip},
+        {"family", &SoundManager::PlayFamilySound, &SoundManager::familyClip},
+        {"boss", &SoundManager::PlayBossSound, &SoundManager::bossClip},
+        {"level up", &SoundManager::PlayLevelUpSound, &SoundManager::levelUpClip},
+        {"clan boss", &SoundManager::PlayClanBossDefeatSound, &SoundManager::clanBossDefeatClip},
+        {"all clans", &SoundManager::PlayAllClanBossesDefeatSound, &SoundManager::allBossesDefeatClip},
+        {"all bosses", &SoundManager::PlayAllBossesDefeatSound, &SoundManager::allBossesDefeatClip},
+        {"all super bosses", &SoundManager::PlayAllSuperBossesDefeatSound, &SoundManager::allSuperBossesDefeatClip},
+        {"home complete", &SoundManager::PlayHomeCompleteSound, &SoundManager::homeCompleteClip},
+        {"game won", &SoundManager::PlayGameWonSound, &SoundManager::gameWonClip},
+    };
+    LoadGameplay(/*menuOpen=*/false);
+    SoundManager& s = sounds();
+    engine::GameObject& listener = engine::Camera::Main(engine)->gameObject();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Controller::SetSFXValue(0.3f);  // stored, never applied: one-shots read it anyway
+        const std::size_t before = listener.GetComponents<engine::AudioSource>().size();
+        (s.*c.play)();
+        const auto after = listener.GetComponents<engine::AudioSource>();
+        ASSERT_EQ(after.size(), before + 1);
+        engine::AudioSource* shot = after.back();
+        EXPECT_EQ(shot->clip(), s.*c.clip);
+        EXPECT_FLOAT_EQ(shot->volume(), 0.3f);
+        EXPECT_TRUE(shot->isPlaying());
+        EXPECT_FALSE(shot->loop());
+    }
+}
+
 TEST_F(SoundManagerScene, TaskSoundReplaysTheLastClipLoaded) {
     LoadGameplay();
     SoundManager& s = sounds();

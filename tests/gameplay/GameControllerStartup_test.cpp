@@ -1,6 +1,7 @@
 // Start-up timeline, pausing and the joystick's way to the horse, on the real gameplay scene.
 
 #include "engine/Input.h"
+#include "engine/Renderer.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Interface.h"
 #include "engine/VirtualJoystick.h"
@@ -75,14 +76,18 @@ TEST_F(GameControllerStartup, CameraIsSwitchedOnHalfASecondAfterLoadingAndTheHor
     ASSERT_NE(camera, nullptr);
     auto* follow = camera->GetComponent<OrvCamera>();
     ASSERT_NE(follow, nullptr);
+    auto* body = game().player->gameObject().GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    // Loading locks all three rotation axes and freezes no position axis.
+    body->SetConstraints(engine::RigidbodyConstraints::FreezeRotationX);
+    RunUntil(0.95);
+    EXPECT_EQ(body->constraints(), engine::RigidbodyConstraints::FreezeRotationX);
+    RunUntil(1.05);
+    EXPECT_EQ(body->constraints(), engine::RigidbodyConstraints::FreezeRotation);
     RunUntil(1.4);
     EXPECT_FALSE(follow->enabled());
     RunUntil(1.6);
     EXPECT_TRUE(follow->enabled());
-    auto* body = game().player->gameObject().GetComponent<engine::Rigidbody>();
-    ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->constraints() & engine::RigidbodyConstraints::FreezeRotation,
-              engine::RigidbodyConstraints::FreezeRotation);
 }
 
 TEST_F(GameControllerStartup, JoystickReportsReachTheHorseOnlyWhileStarted) {
@@ -94,7 +99,7 @@ TEST_F(GameControllerStartup, JoystickReportsReachTheHorseOnlyWhileStarted) {
     engine::MovingJoystick walk{{0.0f, 0.49f}, {0.0f, 13.2f}};
 
     for (GameState notPlaying : {GameState::kGameStateNotStarted, GameState::kGameStatePaused,
-                                 GameState::kGameStateEnded}) {
+                                 GameState::kGameStateWaiting, GameState::kGameStateEnded}) {
         SCOPED_TRACE(std::string(Constants::Name(notPlaying)));
         game().state = notPlaying;
         game().On_JoystickMoveStart(run);
@@ -134,10 +139,73 @@ TEST_F(GameControllerStartup, HeldMovementKeyDrivesTheHorseThroughTheOnScreenJoy
 TEST_F(GameControllerStartup, SecondControllerLeavesTheSharedInstanceAlone) {
     LoadGameplay();
     GameController* first = GameController::SharedController();
-    auto& second = engine.CreateObject("Another").AddComponent<GameController>();
+    engine::GameObject& another = engine.CreateObject("Another");
+    auto& second = another.AddComponent<GameController>();
     EXPECT_EQ(GameController::SharedController(), first);
     EXPECT_NE(&second, first);
     EXPECT_EQ(ProgressAnnouncer::Current(), first);
+
+    // The extra one going away does not take the running scene's controller with it.
+    engine.Destroy(another);
+    Frame();
+    EXPECT_EQ(GameController::SharedController(), first);
+    EXPECT_EQ(ProgressAnnouncer::Current(), first);
+    EXPECT_TRUE(first->isActiveAndEnabled());
+}
+
+TEST_F(GameControllerStartup, PauseAndResumeSetStateAndTimeScaleFromAnyState) {
+    const struct {
+        GameState from;
+        bool pause;
+        GameState to;
+        float timeScale;
+    } cases[] = {
+        {GameState::kGameStateNotStarted, true, GameState::kGameStatePaused, 0.0f},
+        {GameState::kGameStateStarted, true, GameState::kGameStatePaused, 0.0f},
+        {GameState::kGameStateEnded, true, GameState::kGameStatePaused, 0.0f},
+        {GameState::kGameStatePaused, false, GameState::kGameStateStarted, 1.0f},
+        {GameState::kGameStateNotStarted, false, GameState::kGameStateStarted, 1.0f},
+        {GameState::kGameStateEnded, false, GameState::kGameStateStarted, 1.0f},
+    };
+    LoadGameplay(/*menuOpen=*/false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(Constants::Name(c.from)) + (c.pause ? " paused" : " resumed"));
+        game().state = c.from;
+        engine.time().timeScale = c.pause ? 1.0f : 0.0f;
+        game().PauseGame(c.pause);
+        EXPECT_EQ(game().state, c.to);
+        EXPECT_FLOAT_EQ(engine.time().timeScale, c.timeScale);
+    }
+}
+
+TEST_F(GameControllerStartup, ClosedMenuPanelLeavesTheGameRunningAtHalfASecond) {
+    LoadGameplay(/*menuOpen=*/false);
+    RunUntil(0.6);
+    EXPECT_EQ(game().state, GameState::kGameStateNotStarted);
+    EXPECT_FLOAT_EQ(engine.time().timeScale, 1.0f);
+}
+
+TEST_F(GameControllerStartup, ResetJoystickEndsTheHeldDriveUntilTheKeyIsLetGo) {
+    LoadGameplay(/*menuOpen=*/false);
+    OrvPlayer& horse = *game().player;
+    auto& input = engine::Input::Of(engine);
+    RunUntil(1.1);
+    horse.isCameraRotationComplete = true;  // as after the camera's opening move
+    input.InjectKey(engine::Key::W, true);
+    Run(0.2);
+    ASSERT_TRUE(game().isUsingControls);
+    ASSERT_NE(horse.state, Constants::PlayerState::kPlayerIdle);
+
+    game().ResetJoystick();
+    Run(0.2);
+    EXPECT_FALSE(game().isUsingControls);
+    EXPECT_EQ(horse.state, Constants::PlayerState::kPlayerIdle);
+    input.InjectKey(engine::Key::W, false);
+    Run(0.1);
+    input.InjectKey(engine::Key::W, true);
+    Run(0.2);
+    EXPECT_TRUE(game().isUsingControls) << "a fresh press drives again";
+    input.InjectKey(engine::Key::W, false);
 }
 
 TEST_F(GameControllerStartup, MenuPausesAndBringsBackTheOpenFullMap) {
@@ -164,13 +232,19 @@ TEST_F(GameControllerStartup, PlayButtonStartsANotStartedRunAndReloadsOtherwise)
     Frame();
     EXPECT_EQ(GameController::SharedController(), first) << "no reload from the not-started state";
 
-    game().AdventuresPlayClicked();  // started: reloads
-    Frame();
-    Frame();
-    ASSERT_NE(GameController::SharedController(), nullptr);
-    EXPECT_NE(GameController::SharedController(), first);
-    EXPECT_EQ(game().state, GameState::kGameStateNotStarted);
-    EXPECT_EQ(Controller::GetGamePlayCount(), 2);
+    int runs = 1;
+    for (GameState other : {GameState::kGameStateStarted, GameState::kGameStatePaused, GameState::kGameStateEnded}) {
+        SCOPED_TRACE(std::string(Constants::Name(other)));
+        GameController* before = &game();
+        game().state = other;
+        game().AdventuresPlayClicked();  // reloads
+        Frame();
+        Frame();
+        ASSERT_NE(GameController::SharedController(), nullptr);
+        EXPECT_NE(GameController::SharedController(), before);
+        EXPECT_EQ(game().state, GameState::kGameStateNotStarted);
+        EXPECT_EQ(Controller::GetGamePlayCount(), ++runs);
+    }
 }
 
 TEST_F(GameControllerStartup, HomeGoesToTheMenuSceneAndUpgradesAsksForTheUpgradesPanel) {
@@ -181,6 +255,61 @@ TEST_F(GameControllerStartup, HomeGoesToTheMenuSceneAndUpgradesAsksForTheUpgrade
     EXPECT_TRUE(Controller::shouldSwitchToUpgrades);
     EXPECT_EQ(GameController::SharedController(), nullptr);
     EXPECT_EQ(ProgressAnnouncer::Current(), nullptr);
+}
+
+// Leaving from the paused in-game menu must not carry the stopped clock into the next scene,
+// where nothing timed (loading, the half-second pause check) could ever run.
+TEST_F(GameControllerStartup, LeavingThePausedMenuStartsTheNextSceneWithTheClockRunning) {
+    const struct {
+        const char* name;
+        void (GameController::*leave)();
+        const char* scene;
+    } exits[] = {
+        {"restart", &GameController::RestartPressed, "GamePlayScene"},
+        {"home", &GameController::HomePressed, "MenuScene"},
+        {"upgrades", &GameController::UpgradesPressed, "MenuScene"},
+    };
+    for (const auto& e : exits) {
+        SCOPED_TRACE(e.name);
+        engine.Clear();
+        engine.time().timeScale = 1.0f;
+        LoadGameplay(/*menuOpen=*/false);
+        RunUntil(1.1);
+        game().MenuPressed();
+        ASSERT_FLOAT_EQ(engine.time().timeScale, 0.0f);
+        (game().*e.leave)();
+        Frame();
+        ASSERT_EQ(engine.scenes().activeSceneName(), e.scene);
+        EXPECT_FLOAT_EQ(engine.time().timeScale, 1.0f);
+    }
+
+    // The reloaded run goes through its loading as a first one does.
+    engine.Clear();
+    engine.time().timeScale = 1.0f;
+    LoadGameplay(/*menuOpen=*/false);
+    RunUntil(1.1);
+    game().MenuPressed();
+    game().RestartPressed();
+    Frame();
+    game().menuUITransform->gameObject().SetActive(false);
+    startTime = engine.time().time;
+    Run(1.1);
+    EXPECT_EQ(game().state, GameState::kGameStateStarted);
+    EXPECT_TRUE(game().joystick->activeSelf());
+}
+
+TEST_F(GameControllerStartup, LeavingTheSceneDropsItsPendingNotices) {
+    LoadGameplay(/*menuOpen=*/false);
+    RunUntil(1.1);
+    game().ShowGameWonAlert();
+    game().ShowTipText("A tip", 2.0f);
+    game().SliderLessThan20("Water Level Low!");
+    game().HomePressed();
+    EXPECT_FALSE(Controller::shouldSwitchToUpgrades);
+    Frame();
+    ASSERT_EQ(engine.scenes().activeSceneName(), "MenuScene");
+    EXPECT_EQ(engine.scheduler().PendingCount(), 0u) << "the controller's calls went with it";
+    Run(3.0);  // nothing is left to call into the freed scene
 }
 
 TEST_F(GameControllerStartup, QualityDecidesTheSunShadows) {
@@ -217,10 +346,19 @@ TEST_F(GameControllerStartup, EditScreenSwapsTheLayersAndTheMiniMap) {
     EXPECT_FALSE(game().defaultUI->activeSelf());
     EXPECT_TRUE(game().editUI->activeSelf());
     EXPECT_FALSE(game().miniMap->activeSelf());
+    // The skin chosen in the editor is on the horse once the editor closes.
+    OrvPlayer& horse = *game().player;
+    ASSERT_GE(horse.mats.size(), 2u);
+    engine::Renderer* body = horse.myRenderer.mainRenderer.Get();
+    ASSERT_NE(body, nullptr);
+    const int other = Controller::GetAvatarMatIndex() == 1 ? 0 : 1;
+    Controller::SetAvatarMatIndex(other);
+    ASSERT_NE(body->material(0), horse.mats[other].bodyMat);
     game().HideEditScreen();
     EXPECT_TRUE(game().defaultUI->activeSelf());
     EXPECT_FALSE(game().editUI->activeSelf());
     EXPECT_TRUE(game().miniMap->activeSelf());
+    EXPECT_EQ(body->material(0), horse.mats[other].bodyMat);
 }
 
 // The back key quits the game, except when it ends the edit of a text field (the horse's name).
