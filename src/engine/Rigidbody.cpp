@@ -1,5 +1,6 @@
 #include "engine/Rigidbody.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
@@ -171,6 +172,28 @@ void Rigidbody::CreateBody(btCollisionShape& shape) {
     motion_ = std::make_unique<MotionState>(*this);
     btRigidBody::btRigidBodyConstructionInfo info(mass_, motion_.get(), &shape);
     body_ = std::make_unique<btRigidBody>(info);
+    ApplyContinuousCollision();
+}
+
+void Rigidbody::SetContinuousCollision(bool on) {
+    continuousCollision_ = on;
+    ApplyContinuousCollision();
+}
+
+void Rigidbody::ApplyContinuousCollision() {
+    if (!body_) return;
+    if (!continuousCollision_) {
+        body_->setCcdMotionThreshold(0.0f);
+        body_->setCcdSweptSphereRadius(0.0f);
+        return;
+    }
+    // Sweep once a step moves the body more than its thinnest half, with a sphere inside it.
+    btVector3 lo, hi;
+    body_->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 half = (hi - lo) * 0.5f;
+    const float radius = std::max(0.01f, static_cast<float>(std::min({half.x(), half.y(), half.z()})));
+    body_->setCcdMotionThreshold(radius);
+    body_->setCcdSweptSphereRadius(radius * 0.9f);
 }
 
 void Rigidbody::ReleaseBody() {

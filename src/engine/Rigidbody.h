@@ -52,6 +52,11 @@ public:
     void SetKinematic(bool kinematic);
     RigidbodyConstraints constraints() const { return constraints_; }
     void SetConstraints(RigidbodyConstraints constraints);
+    // Continuous collision: a fast body is swept along its step instead of jumping to its new
+    // place, so it cannot pass through thin or static geometry (a falling body through the
+    // ground). Off by default; it costs a sweep whenever the body moves far in one step.
+    bool continuousCollision() const { return continuousCollision_; }
+    void SetContinuousCollision(bool on);
 
     // --- motion ---
     // Metres per second; frozen axes stay 0. Setting does nothing on a kinematic body.
@@ -86,6 +91,7 @@ private:
     void ApplyFactors();  // constraints -> Bullet's linear and angular factors
     void Wake();
     void CreateBody(btCollisionShape& shape);  // the Bullet body with its motion state
+    void ApplyContinuousCollision();
     void ReleaseBody();
     bool Pinned() const;  // every position axis frozen, some rotation free
     bool Frozen() const;  // every axis frozen (and not kinematic): held as a static body
@@ -98,6 +104,7 @@ private:
     float angularDrag_ = 0.05f;  // per second
     bool useGravity_ = true;
     bool isKinematic_ = false;
+    bool continuousCollision_ = false;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
 
     // Simulation state, owned by the physics world while the body is enabled (not copied).

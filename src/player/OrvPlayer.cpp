@@ -368,8 +368,9 @@ void OrvPlayer::FixedUpdate() {
     }
     if (state == PlayerState::kPlayerJumpingUp) body->AddForce(glm::vec3(0.0f, 30000.0f * step, 0.0f));
     if (state == PlayerState::kPlayerJumpingDown) body->AddForce(glm::vec3(0.0f, -50000.0f * step, 0.0f));
-    // Brakes the descent after a high flight.
-    if (isInAir && !isHighFlying && canHighFly) body->AddForce(glm::vec3(0.0f, 300.0f, 0.0f));
+    // Brakes the descent after a high flight; a dead horse no longer flies and falls freely.
+    if (state != PlayerState::kPlayerDead && isInAir && !isHighFlying && canHighFly)
+        body->AddForce(glm::vec3(0.0f, 300.0f, 0.0f));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -383,6 +384,12 @@ void OrvPlayer::OnCollisionEnter(const engine::Collision& collision) {
     if (isInAir && !isHighFlying && canHighFly) {
         isInAir = false;
         BecomeIdle(true);
+    }
+    // A horse that died in the air goes limp once it is down (next frame: not inside the
+    // physics step's contact reports).
+    if (limpOnLanding_ && !isInAir) {
+        limpOnLanding_ = false;
+        Invoke("EnableRagdoll", 0.0f, [this] { EnableRagdoll(); });
     }
 
     if (tag == "Water") {
@@ -424,7 +431,14 @@ void OrvPlayer::Die() {
         state = PlayerState::kPlayerDead;
         t = PlayAnimation(6);
     }
-    if (auto* body = myRigidbody.Get()) body->SetVelocity(glm::vec3(0.0f));
+    if (auto* body = myRigidbody.Get()) {
+        body->SetVelocity(glm::vec3(0.0f));
+        // The horse stops flying: the height a high flight held is let go and the body comes
+        // down under gravity; the landing contact then clears isInAir.
+        body->SetConstraints(body->constraints() & ~engine::RigidbodyConstraints::FreezePositionY);
+        body->SetUseGravity(true);
+    }
+    isHighFlying = false;
     StopRunningSound();
     ApplyHeightRule();
     if (deathClip) {
@@ -442,6 +456,11 @@ void OrvPlayer::Die() {
 void OrvPlayer::EnableRagdoll() {
     RagdollSwitcher* ragdoll = ragdollSwitcher.Get();
     if (!ragdoll) return;
+    // Without its body a horse still in the air would hang there: it goes limp on landing.
+    if (isInAir && myRigidbody) {
+        limpOnLanding_ = true;
+        return;
+    }
     if (auto* body = myRigidbody.Get()) engine().Destroy(*body);
     if (auto* collider = myCollider.Get()) collider->SetEnabled(false);
     if (model)

@@ -175,4 +175,5 @@ private:
     engine::SequenceHandle goToIdleForced_ = 0;   // the pending forced return; 0 for none
     engine::Ref<SoundManager> volumeSource_;       // where HandleAdjustVolume is subscribed
     engine::SubscriptionId volumeSubscription_ = 0;
+    bool limpOnLanding_ = false;  // the limp step came while the dead horse was still in the air
 };

@@ -50,6 +50,9 @@ OrvPlayer& PlayerBuilder::BuildHorse(engine::Engine& engine, ModelKit& models, c
     rigidbody.SetMass(settings.mass);
     rigidbody.SetDrag(settings.drag);
     rigidbody.SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    // Coming down from a high flight (or falling dead) the thin body gets fast enough to pass
+    // through the ground within one step.
+    rigidbody.SetContinuousCollision(true);
 
     engine::GameObject& home = engine.CreateObject("HomeMarker", &horse);
     (void)home;

@@ -340,3 +340,88 @@ TEST_F(HorseDoubleRun, IsIgnoredLikeAnyMoveBeforeTheCameraReleasesTheHorse) {
     EXPECT_FLOAT_EQ(stamina->value(), 1.0f);
     EXPECT_EQ(player->movingVec, glm::vec2(0.0f));
 }
+
+// --- death in the air ------------------------------------------------------------------------------
+
+struct FallCase {
+    const char* name;
+    float x;          // start point
+    float yaw;        // heading: 0 north, 90 east (towards the lake)
+    float airborne;   // seconds of climbing in a high flight before death; 0: dies on the ground
+    float sinking;    // seconds of descent after the flight ended, before death
+    bool limbs;       // the model has limb physics
+    bool onWater;     // where it comes down
+};
+
+class HorseFall : public HorseReactions, public ::testing::WithParamInterface<FallCase> {
+protected:
+    void SetUp() override {
+        HorseReactions::SetUp();
+        BuildScene({GetParam().x, 0.0f, -150.0f}, GetParam().yaw);
+        if (GetParam().limbs) {
+            engine::GameObject& limb = engine.CreateObject("Limb", player->model.Get());
+            limb.transform().SetLocalPosition({0.0f, 3.0f, 0.0f});
+            limbCollider = &limb.AddComponent<engine::SphereCollider>(0.5f);
+            limbBody = &limb.AddComponent<engine::Rigidbody>();
+            player->ragdollSwitcher = &player->model->AddComponent<RagdollSwitcher>();
+        }
+        Steps(1);
+        Release();
+    }
+    engine::Collider* limbCollider = nullptr;
+    engine::Rigidbody* limbBody = nullptr;
+};
+
+TEST_P(HorseFall, ADeadHorseComesDownAndLiesStill) {
+    const FallCase& c = GetParam();
+    if (c.airborne > 0.0f) {
+        player->Move(kFull, PS::kPlayerRunning);
+        player->StartHighFly();
+        ASSERT_TRUE(player->isHighFlying);
+        for (int i = 0; i < static_cast<int>(c.airborne / kStep); ++i) {
+            player->Move(kFull, PS::kPlayerRunning);
+            Steps(1);
+        }
+        ASSERT_GT(Position().y, 30.0f);
+        if (c.sinking > 0.0f) {
+            player->EndHighFly();
+            player->Move(glm::vec2(0.0f), PS::kPlayerIdle);
+            Seconds(c.sinking);
+            ASSERT_TRUE(player->isInAir);
+            ASSERT_GT(Position().y, 20.0f);
+        }
+    }
+    const glm::vec3 diedAt = Position();
+    player->Die();
+    EXPECT_FALSE(player->isHighFlying);
+
+    const float fell = Until([&] { return !player->isInAir && Position().y < 0.5f; }, 10.0f);
+    EXPECT_LT(fell, 5.0f) << "still at " << Position().y << " m";
+    Seconds(0.5f);  // settle
+    const glm::vec3 landed = Position();
+    EXPECT_NEAR(landed.y, 0.0f, 0.3f);
+    EXPECT_NEAR(landed.x, diedAt.x, 0.3f);  // straight down: death stopped it
+    EXPECT_NEAR(landed.z, diedAt.z, 0.3f);
+    EXPECT_EQ(player->isOnWater, c.onWater);
+
+    Seconds(4.0f);  // and it stays there
+    EXPECT_NEAR(glm::distance(Position(), landed), 0.0f, 0.05f);
+    EXPECT_EQ(player->state, PS::kPlayerDead);
+    if (c.limbs) {
+        EXPECT_TRUE(limbCollider->enabled() && !limbBody->isKinematic());  // limp once down
+        EXPECT_FALSE(player->myRigidbody);
+    } else {
+        ASSERT_TRUE(player->myRigidbody);
+        EXPECT_NEAR(glm::length(player->myRigidbody->velocity()), 0.0f, 0.05f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HorseFall,
+    ::testing::Values(FallCase{"OnTheGround", 0.0f, 0.0f, 0.0f, 0.0f, false, false},
+                      FallCase{"OnTheGroundWithLimbs", 0.0f, 0.0f, 0.0f, 0.0f, true, false},
+                      FallCase{"InHighFlight", 0.0f, 0.0f, 5.0f, 0.0f, false, false},
+                      FallCase{"InHighFlightOverTheLake", 40.0f, 90.0f, 5.0f, 0.0f, false, true},
+                      FallCase{"SinkingAfterTheFlight", 0.0f, 0.0f, 5.0f, 1.0f, false, false},
+                      FallCase{"InHighFlightWithLimbs", 0.0f, 0.0f, 5.0f, 0.0f, true, false}),
+    [](const ::testing::TestParamInfo<FallCase>& info) { return std::string(info.param.name); });
