@@ -115,15 +115,16 @@ private:
     static constexpr std::size_t kHookCount = 3;
     static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
 
+    // The owner and the flags first: frame passes read them of every component.
     GameObject* owner_ = nullptr;
-    std::size_t slot_ = 0;  // index in the engine's component list
-    std::size_t hookSlots_[kHookCount] = {kNotListed, kNotListed, kNotListed};  // in the hook lists
     std::uint8_t unusedHooks_ = 0;  // hooks found to be the base's empty ones
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool destroying_ = false;  // marked for removal at the end of the frame
     bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
+    std::size_t slot_ = 0;  // index in the engine's component list
+    std::size_t hookSlots_[kHookCount] = {kNotListed, kNotListed, kNotListed};  // in the hook lists
 };
 
 // Gives a component class its Clone(): `class Foo : public Cloneable<Foo> {...}`, or

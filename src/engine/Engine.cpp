@@ -110,6 +110,7 @@ void Engine::CallActive(void (Component::*hook)(), std::size_t list, std::uint8_
         if (listed[i] == c && (c->unusedHooks_ & bit)) {
             listed[i] = nullptr;
             c->hookSlots_[list] = Component::kNotListed;
+            listHoles_ = true;
         }
     }
 }
@@ -140,6 +141,7 @@ GameObject& Engine::CopyHierarchy(const GameObject& original, GameObject* parent
     copy.tag_ = original.tag_;
     copy.layer_ = original.layer_;
     copy.activeSelf_ = false;  // woken once the whole copy exists
+    copy.RefreshActiveInHierarchy();
     if (parent) copy.transform().SetParent(&parent->transform(), false);
     copy.transform().SetLocalPosition(original.transform().localPosition());
     copy.transform().SetLocalRotation(original.transform().localRotation());
@@ -172,7 +174,10 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
     // Restore the active flags, then wake the copy as one: every Awake before any OnEnable
     // of a later object would be closer to a template load, but per-object order suffices.
     for (auto& [from, to] : objectMap)
-        if (to != &root) to->activeSelf_ = from->activeSelf_;
+        if (to != &root) {
+            to->activeSelf_ = from->activeSelf_;
+            to->RefreshActiveInHierarchy();
+        }
     if (original.activeSelf_) root.SetActive(true);
     return root;
 }
@@ -233,6 +238,7 @@ void Engine::Teardown(GameObject& object) {
 }
 
 void Engine::Forget(Component& c) {
+    listHoles_ = true;
     scheduler_.CancelAll(c);
     sequencer_.StopAll(c);
     c.EndComponentLife();
@@ -246,6 +252,8 @@ void Engine::Forget(Component& c) {
 }
 
 void Engine::CompactComponents() {
+    if (!listHoles_) return;
+    listHoles_ = false;
     std::erase(components_, nullptr);
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
     for (std::size_t k = 0; k < Component::kHookCount; ++k) {
@@ -269,6 +277,7 @@ void Engine::Unlink(GameObject& object) {
     }
     if (GameObject* p = object.parent_) std::erase(p->children_, &object);
     object.parent_ = nullptr;
+    object.RefreshActiveInHierarchy();
 }
 
 void Engine::FreeUnlinked() {
@@ -375,6 +384,7 @@ void Engine::Clear() {
     components_.clear();
     for (auto& listed : hookLists_) listed.clear();
     pendingStart_.clear();
+    listHoles_ = false;
     timedDestroys_.clear();
 }
 

@@ -130,6 +130,7 @@ private:
     // creation order; nullptr once gone or found to have none.
     std::vector<Component*> hookLists_[Component::kHookCount];
     bool anyMarked_ = false;
+    bool listHoles_ = false;  // a component or hook list has an empty slot to compact
     bool quitRequested_ = false;
     struct Timed {
         double due;

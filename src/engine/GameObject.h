@@ -36,7 +36,7 @@ public:
     void SetLayerRecursively(int layer);
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }  // itself and every ancestor active
     // Activating calls Awake (first time) and OnEnable on the components now active in the
     // hierarchy; deactivating calls OnDisable on them.
     void SetActive(bool active);
@@ -94,21 +94,26 @@ private:
     void EndObjectLife() { EndLife(); }
     static bool IsGone(const Component& c);
     void PropagateActive(bool nowActive);
+    // Recomputes activeInHierarchy_ here and below after activeSelf_ or parent_ changed.
+    void RefreshActiveInHierarchy();
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (T* t : GetComponents<T>()) out.push_back(t);
         for (GameObject* child : children_) child->CollectInChildren(out, includeInactive);
     }
 
+    // What per-frame passes read of every object comes first: the flags, the layer and, at
+    // the start of the transform, its version all lie within the object's first 64 bytes.
     Engine* engine_;
-    std::string name_;
-    std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf_ of this object and all its ancestors, kept current
     bool destroying_ = false;       // marked for removal at the end of the frame
     bool keepOnSceneLoad_ = false;  // survives scene changes (roots only)
     Transform transform_;
     GameObject* parent_ = nullptr;  // owned by the engine like this object; cleared before it goes
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -15,9 +15,9 @@ Renderer::Renderer(const Renderer& other)
       castShadows(other.castShadows),
       receiveShadows(other.receiveShadows),
       mesh_(other.mesh_),
+      hasLocalOverride_(other.hasLocalOverride_),
       materials_(other.materials_),
-      localOverride_(other.localOverride_),
-      hasLocalOverride_(other.hasLocalOverride_) {}
+      localOverride_(other.localOverride_) {}
 
 void Renderer::Awake() { VisibilitySystem::Of(engine()).Register(*this); }
 

@@ -63,26 +63,29 @@ public:
 private:
     friend class VisibilitySystem;
 
+    // The visibility pass reads these of every renderer each frame: they sit together, the
+    // materials (for drawing) after them.
     std::shared_ptr<const Mesh> mesh_;
-    std::vector<std::shared_ptr<Material>> materials_;
-    Aabb localOverride_;
     bool hasLocalOverride_ = false;
 
     // World bounds cache, keyed on what they are made of.
-    mutable Aabb worldBounds_;
     mutable bool worldValid_ = false;
     mutable unsigned cachedTransformVersion_ = 0;
-    mutable const Mesh* cachedMesh_ = nullptr;
     mutable unsigned cachedMeshVersion_ = 0;
     mutable unsigned boundsRevision_ = 0;  // bumped whenever worldBounds_ is recomputed
+    mutable const Mesh* cachedMesh_ = nullptr;
+    mutable Aabb worldBounds_;
 
     // Kept by the VisibilitySystem.
     bool visible_ = false;
     bool tested_ = false;           // testedRevision_ holds a valid test
+    bool registered_ = false;
     unsigned testedRevision_ = 0;   // boundsRevision_ at the last frustum test
     int testedLayer_ = 0;           // the object's layer at that test
     std::size_t slot_ = 0;          // index in the system's list
-    bool registered_ = false;
+
+    std::vector<std::shared_ptr<Material>> materials_;
+    Aabb localOverride_;
 };
 
 // The renderer of plain (not skinned) meshes.

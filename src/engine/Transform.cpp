@@ -68,6 +68,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (GameObject* old = self->parent_) std::erase(old->children_, self);
     self->parent_ = newParent ? &newParent->gameObject() : nullptr;
     if (self->parent_) self->parent_->children_.push_back(self);
+    self->RefreshActiveInHierarchy();
     MarkDirty();
 
     if (worldPositionStays) {
@@ -184,12 +185,6 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     const glm::vec3 dir = target - position();
     if (glm::length(dir) < kEpsilon) return;
     SetRotation(LookRotation(dir, worldUp));
-}
-
-unsigned Transform::version() const {
-    unsigned v = version_;
-    for (const Transform* p = parent(); p; p = p->parent()) v += p->version_;
-    return v;
 }
 
 void Transform::MarkDirty() {

@@ -77,8 +77,9 @@ public:
     // Turns so that forward points at `target` and up leans towards `worldUp`.
     void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
-    // Bumped on every change of this transform or an ancestor; lets caches notice moves.
-    unsigned version() const;
+    // Bumped on every change of this transform or an ancestor (a change marks the whole
+    // subtree); lets caches notice moves.
+    unsigned version() const { return version_; }
 
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& q);  // each angle in [0, 360)
@@ -87,13 +88,14 @@ public:
 private:
     void MarkDirty();
 
+    // The version sits first: per-frame passes over thousands of objects read it alone.
     GameObject* owner_;
+    unsigned version_ = 0;
+    mutable bool dirty_ = true;  // world_ must be recomputed
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
-    mutable bool dirty_ = true;  // world_ must be recomputed
-    unsigned version_ = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Prefetch.h"
 #include "engine/Renderer.h"
 
 namespace engine {
@@ -89,6 +90,17 @@ void VisibilitySystem::Notify(Renderer& r, bool visible) {
     }
 }
 
+namespace {
+
+// The pass reads a few fields of every renderer and of its object, thousands of them spread
+// over the heap, so it waits on memory more than it computes: loads are started this many
+// renderers ahead (the object's once its renderer has arrived).
+constexpr std::size_t kRendererAhead = 16;
+constexpr std::size_t kObjectAhead = 8;
+constexpr std::size_t kObjectHotBytes = 64;  // an object's flags, layer and transform version
+
+}  // namespace
+
 void VisibilitySystem::LateFrame(Engine&) {
     if (holes_) Compact();
     const bool viewsChanged = GatherViews();
@@ -96,6 +108,10 @@ void VisibilitySystem::LateFrame(Engine&) {
     // Hooks may add renderers (they wait for the next pass) or remove them (their slot empties).
     const std::size_t count = renderers_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + kRendererAhead < count)
+            if (const Renderer* ahead = renderers_[i + kRendererAhead]) Prefetch(*ahead);
+        if (i + kObjectAhead < count)
+            if (const Renderer* ahead = renderers_[i + kObjectAhead]) Prefetch(ahead->gameObject(), kObjectHotBytes);
         Renderer* r = renderers_[i];
         if (!r) continue;
         bool seen = false;

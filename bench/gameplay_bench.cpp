@@ -1,0 +1,240 @@
+// The gameplay scene headless, as `velmora --headless` plays it: silent audio, a manual clock
+// stepped 1/60 s per frame, saves in a scratch folder. Three costs:
+//   - a frame of play with the horse running under the joystick (a finger held on the pad, as
+//     a scripted run drives it), and the speed-up over real time that gives: simulated
+//     seconds per second of CPU;
+//   - loading the scene: the build and the frame in which its components start. The kits
+//     (world layout, models, sounds) are made once per program run; that first load is timed
+//     on its own and printed, the benchmark times the loads after it;
+//   - leaving the scene: Engine::Clear, and a reload of the scene from a running one (the
+//     leave and the build together, as a new run does).
+// Every figure is CPU time of the whole process; pin it to one core (`taskset -c N`).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "app/GameScenes.h"
+#include "data/Constants.h"
+#include "data/Controller.h"
+#include "engine/AudioSystem.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Platform.h"
+#include "engine/Random.h"
+#include "engine/StoredSettings.h"
+#include "engine/Transform.h"
+#include "engine/VirtualJoystick.h"
+#include "engine/VisibilitySystem.h"
+#include "engine/ui/Interface.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameplayScene.h"
+#include "player/OrvPlayer.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;  // seconds of simulated time per frame
+constexpr int kJoystickFinger = 90;
+// A full deflection turned a little to the right: the horse runs a wide circle, so it stays
+// on the island, crosses land and water and never reaches the edge.
+const glm::vec2 kRunAxis = glm::normalize(glm::vec2(0.3f, 1.0f));
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A scratch folder for the saves, removed at exit.
+const std::filesystem::path& SaveDir() {
+    static const std::filesystem::path dir = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-gameplay-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::perror("velmora gameplay_bench: mkdtemp");
+            std::exit(1);
+        }
+        return std::filesystem::path(pattern);
+    }();
+    return dir;
+}
+
+// One engine with the game's scenes registered, as the headless program sets it up.
+class Session {
+public:
+    Session() {
+        std::string error;
+        store_ = engine::StoredSettings::Open(SaveDir() / "prefs.db", &error);
+        if (!store_) {
+            std::fprintf(stderr, "velmora gameplay_bench: cannot open the saves: %s\n", error.c_str());
+            std::exit(1);
+        }
+        engine::StoredSettings::SetCurrent(store_.get());
+        engine::Platform::Get().ResetToDefaults();
+        engine::Random::SetShared(7);
+        engine::AudioSystem::Configure(engine_, engine::AudioMode::Silent);
+        engine_.OnSceneChange([this] { store_->Save(); });
+        RegisterGameScenes(engine_);
+    }
+    ~Session() {
+        engine_.Clear();
+        engine::StoredSettings::SetCurrent(nullptr);
+    }
+
+    engine::Engine& engine() { return engine_; }
+
+    void Frame() {
+        clock_.Advance(kFrame);
+        engine_.Frame();
+    }
+    void Run(double seconds) {
+        const long frames = std::lround(seconds / kFrame);
+        for (long i = 0; i < frames; ++i) Frame();
+    }
+
+    // Builds the scene into the emptied engine and runs the frame in which it starts.
+    void Load() {
+        Controller::ResetRunValuesForTests();
+        GameplayScene::Build(engine_);
+        Frame();
+    }
+
+    // Loads the scene, closes the in-game menu it opens under, lets the camera fly in and
+    // puts a finger on the joystick pad: the horse runs.
+    void StartRunning() {
+        Load();
+        Run(1.0);
+        if (!engine::ui::Interface::Of(engine_).Click("resumeButton")) Fail("the in-game menu did not close");
+        Run(8.0);
+        auto* stick = engine_.FindObjectOfType<engine::VirtualJoystick>();
+        if (!stick) Fail("the scene has no joystick");
+        engine::Input::Of(engine_).InjectTouch(kJoystickFinger, engine::TouchPhase::Began,
+                                               stick->padCentre() + kRunAxis * stick->padRadius());
+        Run(2.0);
+        if (!Running()) Fail("the horse does not run");
+    }
+
+    bool Running() const {
+        const GameController* game = GameController::SharedController();
+        const OrvPlayer* horse = game ? game->player.Get() : nullptr;
+        return game && horse && game->state == Constants::GameState::kGameStateStarted &&
+               horse->state == Constants::PlayerState::kPlayerRunning;
+    }
+
+    [[noreturn]] static void Fail(const char* why) {
+        std::fprintf(stderr, "velmora gameplay_bench: %s\n", why);
+        std::exit(1);
+    }
+
+private:
+    engine::ManualClock clock_;
+    std::unique_ptr<engine::StoredSettings> store_;
+    engine::Engine engine_{clock_};
+};
+
+// The first load of the program run, kits included, before any benchmark.
+double g_firstLoadMs = 0.0;
+void MeasureFirstLoad() {
+    Session session;
+    const double start = ProcessCpuSeconds();
+    session.Load();
+    g_firstLoadMs = (ProcessCpuSeconds() - start) * 1e3;
+    std::printf("gameplay scene, first load in a fresh process (world layout, models and sounds made): %.0f ms CPU; "
+                "%zu objects\n",
+                g_firstLoadMs, session.engine().objectCount());
+}
+
+// One frame of play, the horse running. Frames where it does something else (the run ended,
+// it stopped) are counted in `not_running`, which should stay 0.
+void BM_GameplayFrameRunning(benchmark::State& state) {
+    Session session;
+    session.StartRunning();
+    std::int64_t notRunning = 0;
+    double frustumTests = 0.0;
+    const engine::VisibilitySystem& visibility = engine::VisibilitySystem::Of(session.engine());
+    for (auto _ : state) {
+        session.Frame();
+        if (!session.Running()) ++notRunning;
+        frustumTests += static_cast<double>(visibility.testsLastFrame());
+    }
+    state.counters["speedup"] = benchmark::Counter(kFrame, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["not_running"] = static_cast<double>(notRunning);
+    state.counters["objects"] = static_cast<double>(session.engine().objectCount());
+    state.counters["renderers"] = static_cast<double>(visibility.rendererCount());
+    state.counters["tests_per_frame"] = benchmark::Counter(frustumTests, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_GameplayFrameRunning)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->MinTime(5.0);
+
+// The same scene standing still under the open in-game menu (paused): what is left when
+// nothing moves.
+void BM_GameplayFrameMenu(benchmark::State& state) {
+    Session session;
+    session.Load();
+    session.Run(1.0);
+    for (auto _ : state) session.Frame();
+    state.counters["speedup"] = benchmark::Counter(kFrame, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_GameplayFrameMenu)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->MinTime(2.0);
+
+// Building the scene into an empty engine and the frame in which it starts (kits made).
+void BM_GameplaySceneLoad(benchmark::State& state) {
+    Session session;
+    for (auto _ : state) {
+        session.Load();
+        state.PauseTiming();
+        session.engine().Clear();
+        state.ResumeTiming();
+    }
+    state.counters["first_load_ms"] = g_firstLoadMs;
+}
+BENCHMARK(BM_GameplaySceneLoad)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2.0);
+
+// Destroying the whole scene after a few seconds of play (Engine::Clear).
+void BM_GameplaySceneClear(benchmark::State& state) {
+    Session session;
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.Load();
+        session.Run(2.0);
+        state.ResumeTiming();
+        session.engine().Clear();
+    }
+}
+BENCHMARK(BM_GameplaySceneClear)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2.0);
+
+// A new run from a running one: the scene loaded again through the scene manager (the old
+// scene goes, the saves are checkpointed, the new one is built), and the frame it starts in.
+void BM_GameplaySceneReload(benchmark::State& state) {
+    Session session;
+    session.Load();
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.Run(2.0);
+        state.ResumeTiming();
+        session.engine().scenes().LoadScene(kGamePlayScene);
+        session.Frame();  // the old scene goes and the new one is built at the end of it
+        session.Frame();  // the new scene's components start
+    }
+}
+BENCHMARK(BM_GameplaySceneReload)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    MeasureFirstLoad();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(SaveDir(), ignored);
+    return 0;
+}
