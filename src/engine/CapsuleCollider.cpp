@@ -5,7 +5,6 @@
 
 #include <btBulletCollisionCommon.h>
 #include <glm/gtc/constants.hpp>
-#include <spdlog/spdlog.h>
 
 namespace engine {
 
@@ -19,25 +18,9 @@ CapsuleCollider::CapsuleCollider(float radius, float height, Axis direction) {
     SetDirection(direction);
 }
 
-void CapsuleCollider::SetRadius(float radius) {
-    if (!(radius >= 0.0f) || !std::isfinite(radius)) {
-        spdlog::warn("CapsuleCollider: radius {} needs to be a finite number >= 0; kept {}", radius, radius_);
-        return;
-    }
-    if (radius == radius_) return;
-    radius_ = radius;
-    ShapeChanged();
-}
+void CapsuleCollider::SetRadius(float radius) { SetLength(radius_, radius, "CapsuleCollider", "radius"); }
 
-void CapsuleCollider::SetHeight(float height) {
-    if (!(height >= 0.0f) || !std::isfinite(height)) {
-        spdlog::warn("CapsuleCollider: height {} needs to be a finite number >= 0; kept {}", height, height_);
-        return;
-    }
-    if (height == height_) return;
-    height_ = height;
-    ShapeChanged();
-}
+void CapsuleCollider::SetHeight(float height) { SetLength(height_, height, "CapsuleCollider", "height"); }
 
 void CapsuleCollider::SetDirection(Axis direction) {
     if (direction == direction_) return;

@@ -1,6 +1,9 @@
 #include "engine/Collider.h"
 
+#include <cmath>
+
 #include <btBulletCollisionCommon.h>
+#include <spdlog/spdlog.h>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -36,6 +39,16 @@ void Collider::SetCenter(const glm::vec3& center) {
 
 void Collider::ShapeChanged() {
     if (world_) world_->Rebuild(*this);
+}
+
+void Collider::SetLength(float& setting, float value, const char* owner, const char* name) {
+    if (!(value >= 0.0f) || !std::isfinite(value)) {
+        spdlog::warn("{}: {} {} needs to be a finite number >= 0; kept {}", owner, name, value, setting);
+        return;
+    }
+    if (value == setting) return;
+    setting = value;
+    ShapeChanged();
 }
 
 float Collider::Volume(const glm::vec3& scale) const {

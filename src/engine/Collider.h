@@ -63,6 +63,9 @@ protected:
     virtual float Volume(const glm::vec3& scale) const;
     // A setting that shapes the collider changed: rebuilt before the next physics step or query.
     void ShapeChanged();
+    // Sets a size setting (metres) to `value` when it is finite and >= 0, else logs
+    // "<owner>: <name> ... kept" and keeps it; a change rebuilds the shape.
+    void SetLength(float& setting, float value, const char* owner, const char* name);
 
 private:
     friend class PhysicsWorld;

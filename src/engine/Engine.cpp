@@ -82,6 +82,7 @@ void Engine::RunPendingStarts() {
     while (!pendingStart_.empty()) {
         std::vector<Component*> batch;
         batch.swap(pendingStart_);
+        bool startedAny = false;
         for (Component* c : batch) {
             if (!c || c->started_ || c->destroying_) continue;
             if (!c->isActiveAndEnabled() || !c->awoken_) {
@@ -89,12 +90,11 @@ void Engine::RunPendingStarts() {
                 continue;
             }
             c->started_ = true;
+            startedAny = true;
             c->Start();
         }
-        // Components still waiting for activation stay queued for later frames.
-        if (std::all_of(pendingStart_.begin(), pendingStart_.end(),
-                        [](Component* c) { return !c || !c->isActiveAndEnabled() || !c->awoken_; }))
-            break;
+        // No game code ran, so the ones left still wait for activation (later frames).
+        if (!startedAny) break;
     }
 }
 

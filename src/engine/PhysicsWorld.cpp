@@ -261,8 +261,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.id_ = nextColliderId_++;
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
-    c.pending_ = true;
-    pendingColliders_.push_back(&c);
+    QueueAttach(c);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -284,10 +283,7 @@ void PhysicsWorld::Rebuild(Collider& c) {
     if (c.world_ != this) return;
     Detach(c);
     c.shape_.reset();
-    if (!c.pending_) {
-        c.pending_ = true;
-        pendingColliders_.push_back(&c);
-    }
+    QueueAttach(c);
 }
 
 void PhysicsWorld::Register(Rigidbody& rb) {
@@ -309,10 +305,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
             c->object_.reset();
             c->body_ = nullptr;
             c->childIndex_ = -1;
-            if (!c->pending_) {
-                c->pending_ = true;
-                pendingColliders_.push_back(c);
-            }
+            QueueAttach(*c);
         }
     rb.solids_.clear();
     rb.triggers_.clear();
@@ -333,6 +326,12 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
 
 void PhysicsWorld::BodyTypeChanged(Rigidbody& rb) {
     if (rb.world_ == this) MarkDirty(rb);
+}
+
+void PhysicsWorld::QueueAttach(Collider& c) {
+    if (c.pending_) return;
+    c.pending_ = true;
+    pendingColliders_.push_back(&c);
 }
 
 void PhysicsWorld::MarkDirty(Rigidbody& rb) {
@@ -386,10 +385,7 @@ void PhysicsWorld::Flush() {
             for (Collider* c : rb->gameObject().GetComponentsInChildren<Collider>()) {
                 if (c->world_ != this || c->body_ == rb || FindBody(*c) != rb) continue;
                 Detach(*c);
-                if (!c->pending_) {
-                    c->pending_ = true;
-                    pendingColliders_.push_back(c);
-                }
+                QueueAttach(*c);
             }
         }
         std::vector<Collider*> colliders;
@@ -1075,9 +1071,7 @@ void PhysicsWorld::EndContactsOf(const Collider& collider) {
 
 void PhysicsWorld::FixedStep(Engine&, float stepSeconds) {
     if (!(stepSeconds > 0.0f) || !std::isfinite(stepSeconds)) return;
-    Flush();
-    PushMoves();
-    Flush();
+    SyncTransforms();
     ++step_;
     stepping_ = true;
     PrepareAwake(stepSeconds);

@@ -136,6 +136,7 @@ private:
     void BuildBody(Rigidbody& body);
     void ConfigureBody(Rigidbody& body);
     void MarkDirty(Rigidbody& body);
+    void QueueAttach(Collider& collider);  // attach at the next flush (once)
     void PushBodyPose(Rigidbody& body);
     void PullBodyPose(Rigidbody& body);
     void AddBodyToWorld(Rigidbody& body);

@@ -21,6 +21,13 @@ namespace {
 constexpr float kPinnedFactor = 1e-3f;
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Whether `v` is finite; logs what was ignored otherwise.
+bool Usable(const glm::vec3& v, const char* what, const GameObject& object) {
+    if (Finite(v)) return true;
+    spdlog::warn("Rigidbody on '{}': {} ({}, {}, {}) is not finite; ignored", object.name(), what, v.x, v.y, v.z);
+    return false;
+}
 }  // namespace
 
 // Tells Bullet where a body starts (and where a kinematic one is now), and tells the world
@@ -219,10 +226,7 @@ glm::vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& v) {
-    if (!Finite(v)) {
-        spdlog::warn("Rigidbody on '{}': velocity ({}, {}, {}) is not finite; ignored", gameObject().name(), v.x, v.y, v.z);
-        return;
-    }
+    if (!Usable(v, "velocity", gameObject())) return;
     btRigidBody* b = Simulated();
     if (!b || isKinematic_ || Frozen()) return;
     b->setLinearVelocity(ToBt(v * FreeLinearAxes()));
@@ -235,11 +239,7 @@ glm::vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
-    if (!Finite(w)) {
-        spdlog::warn("Rigidbody on '{}': angular velocity ({}, {}, {}) is not finite; ignored", gameObject().name(), w.x,
-                     w.y, w.z);
-        return;
-    }
+    if (!Usable(w, "angular velocity", gameObject())) return;
     btRigidBody* b = Simulated();
     if (!b || isKinematic_ || Frozen()) return;
     b->setAngularVelocity(ToBt(w * FreeAngularAxes()));
@@ -252,11 +252,7 @@ glm::vec3 Rigidbody::worldCenterOfMass() const {
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
-    if (!Finite(force)) {
-        spdlog::warn("Rigidbody on '{}': force ({}, {}, {}) is not finite; ignored", gameObject().name(), force.x, force.y,
-                     force.z);
-        return;
-    }
+    if (!Usable(force, "force", gameObject())) return;
     btRigidBody* b = Simulated();
     if (!b || isKinematic_ || Frozen()) return;
     Wake();  // Bullet leaves a sleeping body asleep under forces
@@ -294,11 +290,7 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worl
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
-    if (!Finite(torque)) {
-        spdlog::warn("Rigidbody on '{}': torque ({}, {}, {}) is not finite; ignored", gameObject().name(), torque.x,
-                     torque.y, torque.z);
-        return;
-    }
+    if (!Usable(torque, "torque", gameObject())) return;
     btRigidBody* b = Simulated();
     if (!b || isKinematic_ || Frozen()) return;
     Wake();

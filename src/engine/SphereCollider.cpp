@@ -5,7 +5,6 @@
 
 #include <btBulletCollisionCommon.h>
 #include <glm/gtc/constants.hpp>
-#include <spdlog/spdlog.h>
 
 namespace engine {
 
@@ -13,15 +12,7 @@ namespace {
 constexpr float kMinRadius = 1e-4f;  // metres
 }  // namespace
 
-void SphereCollider::SetRadius(float radius) {
-    if (!(radius >= 0.0f) || !std::isfinite(radius)) {
-        spdlog::warn("SphereCollider: radius {} needs to be a finite number >= 0; kept {}", radius, radius_);
-        return;
-    }
-    if (radius == radius_) return;
-    radius_ = radius;
-    ShapeChanged();
-}
+void SphereCollider::SetRadius(float radius) { SetLength(radius_, radius, "SphereCollider", "radius"); }
 
 float SphereCollider::ScaledRadius(const glm::vec3& scale) const {
     return std::max(radius_ * std::max({scale.x, scale.y, scale.z}), kMinRadius);
