@@ -186,8 +186,7 @@ engine::Mesh SceneryMeshes::Flatten(const ModelRecipe& recipe) {
 engine::Mesh SceneryMeshes::CaveHall(const CaveSite& cave, std::uint64_t seed) {
     MeshBuilder b(Mix(seed, 0xCA7Eull));
     const float hw = cave.halfWidth, depth = cave.depth;
-    const float bottom = cave.floor - cave.entrance.y - 4.0f;  // walls reach below the lowest floor
-    const float roof = cave.roof - cave.entrance.y;
+    const float bottom = cave.WallBottom(), roof = cave.RoofHeight();
     const float wallHeight = roof - bottom;
     const float mid = 0.5f * (roof + bottom);
     // The hall itself: flat dark walls and ceiling, as the colliders have them.

@@ -176,7 +176,7 @@ void WorldBuilder::BuildCaves(engine::Engine& engine, GameWorld& world) {
 
         // Solid walls and roof, so the only way in is through the doorway.
         const float hw = site.halfWidth, depth = site.depth;
-        const float bottom = site.floor - site.entrance.y - 4.0f, roof = site.roof - site.entrance.y;
+        const float bottom = site.WallBottom(), roof = site.RoofHeight();
         const float wallHeight = roof - bottom, mid = 0.5f * (roof + bottom);
         const glm::vec3 parts[][2] = {
             {{-(hw + 2.5f), mid, 0.5f * depth}, {5.0f, wallHeight, depth + 5.0f}},

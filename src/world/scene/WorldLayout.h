@@ -34,6 +34,11 @@ struct CaveSite {
     float roof = 0.0f;         // height of the roof's underside
     float halfWidth = 12.0f;   // inner half width of the hall
     float depth = 34.0f;       // doorway to back wall
+
+    // Heights in the cave's own space (0 = the doorway's ground), shared by the hall's rock
+    // and its colliders: the walls' foot, a little under the lowest floor, and the roof.
+    float WallBottom() const { return floor - entrance.y - 4.0f; }
+    float RoofHeight() const { return roof - entrance.y; }
 };
 
 class WorldLayout {

@@ -28,12 +28,7 @@ std::vector<float> CreatureSounds::Bite(Synth& synth) {
         Biquad(FilterType::kHighPass, synth.rate(), 2500.0f, 0.7f).Process(teeth);
         Envelope(0.0005f, 0.015f, 0.0f, 0.004f).Apply(teeth, synth.rate(), 0.015f);
         Synth::Mix(out, teeth, static_cast<long>(synth.Frames(at)), 1.0f);
-        Synth::Tone jaw;
-        jaw.pitch = Breakpoints{{0.0f, 200.0f}, {0.05f, 90.0f}};
-        jaw.envelope = Envelope(0.001f, 0.06f, 0.0f, 0.01f);
-        jaw.held = 0.06f;
-        jaw.gain = 0.6f;
-        synth.AddTone(out, at, jaw);
+        synth.AddTone(out, at, Synth::Tone::Slide(200.0f, 90.0f, 0.05f, 0.06f, 0.6f));  // the jaw
     }
     return Finish(std::move(out), synth.rate());
 }
@@ -100,11 +95,6 @@ std::vector<float> CreatureSounds::Spell(Synth& synth) {
     synth.Filter(whoosh, FilterType::kBandPass, Breakpoints{{0.0f, 3500.0f}, {0.2f, 1800.0f}, {kSeconds - kRelease, 500.0f}}, 1.3f);
     synth.Shape(whoosh, Breakpoints{{0.0f, 0.0f}, {0.03f, 1.2f}, {0.25f, 0.5f}, {kSeconds - kRelease, 0.0f}});
     Synth::Mix(out, whoosh, static_cast<long>(synth.Frames(kRelease)), 1.0f);
-    Synth::Tone thump;
-    thump.pitch = Breakpoints{{0.0f, 120.0f}, {0.15f, 55.0f}};
-    thump.envelope = Envelope(0.002f, 0.2f, 0.0f, 0.02f);
-    thump.held = 0.2f;
-    thump.gain = 0.5f;
-    synth.AddTone(out, kRelease, thump);
+    synth.AddTone(out, kRelease, Synth::Tone::Slide(120.0f, 55.0f, 0.15f, 0.2f, 0.5f, 0.002f, 0.02f));
     return Finish(std::move(out), synth.rate());
 }

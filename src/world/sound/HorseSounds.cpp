@@ -28,16 +28,6 @@ Vocal::Settings Whinny(float seconds, float start, float top, float fall, float 
     return v;
 }
 
-// A short decaying sine whose pitch slides: thumps, gulps, bloops.
-Synth::Tone Thump(float fromHz, float toHz, float slide, float decay, float gain) {
-    Synth::Tone tone;
-    tone.pitch = Breakpoints{{0.0f, fromHz}, {slide, toHz}};
-    tone.envelope = Envelope(0.001f, decay, 0.0f, 0.01f);
-    tone.held = decay;
-    tone.gain = gain;
-    return tone;
-}
-
 // Filtered noise under a gain curve, mixed in at `at` seconds.
 void AddNoise(Synth& synth, std::span<float> out, float at, float seconds, NoiseColour colour, FilterType type,
               const Breakpoints& hz, float q, const Breakpoints& gain, bool wrap = false) {
@@ -136,7 +126,7 @@ std::vector<float> HorseSounds::Death(Synth& synth) {
     std::vector<float> out(synth.Frames(2.8f), 0.0f);
     Synth::Mix(out, Vocal::Sing(synth, v), 0, 1.0f);
     // The body meets the ground.
-    synth.AddTone(out, 1.95f, Thump(85.0f, 35.0f, 0.25f, 0.4f, 1.2f));
+    synth.AddTone(out, 1.95f, Synth::Tone::Slide(85.0f, 35.0f, 0.25f, 0.4f, 1.2f));
     AddNoise(synth, out, 1.95f, 0.5f, NoiseColour::kBrown, FilterType::kLowPass, Breakpoints::Constant(350.0f), 0.7f,
              Breakpoints{{0.0f, 0.8f}, {0.5f, 0.0f}});
     return Finish(std::move(out), synth.rate());
@@ -186,7 +176,7 @@ std::vector<float> HorseSounds::Attack(Synth& synth, int index) {
     AddNoise(synth, out, 0.0f, s.hitAt + 0.12f, NoiseColour::kPink, FilterType::kBandPass,
              Breakpoints{{0.0f, 300.0f}, {s.hitAt * 0.65f, s.peakHz}, {s.hitAt + 0.1f, 500.0f}}, 1.4f,
              Breakpoints{{0.0f, 0.0f}, {s.hitAt * 0.6f, 1.0f}, {s.hitAt, 0.35f}, {s.hitAt + 0.12f, 0.0f}});
-    synth.AddTone(out, s.hitAt, Thump(s.thumpHz, s.thumpHz * 0.3f, 0.15f, index == 2 ? 0.35f : 0.22f, 1.1f));
+    synth.AddTone(out, s.hitAt, Synth::Tone::Slide(s.thumpHz, s.thumpHz * 0.3f, 0.15f, index == 2 ? 0.35f : 0.22f, 1.1f));
     AddNoise(synth, out, s.hitAt, 0.02f, NoiseColour::kWhite, FilterType::kHighPass, Breakpoints::Constant(2000.0f), 0.7f,
              Breakpoints{{0.0f, s.crack}, {0.02f, 0.0f}});
     AddNoise(synth, out, s.hitAt, 0.06f, NoiseColour::kPink, FilterType::kBandPass, Breakpoints::Constant(500.0f), 1.0f,
@@ -214,7 +204,7 @@ std::vector<float> HorseSounds::Gallop(Synth& synth) {
         for (const auto& beat : kBeats) {
             const float at = kStride * static_cast<float>(stride) + beat[0] + synth.Range(-0.006f, 0.006f);
             const float level = beat[1] * synth.Range(0.85f, 1.0f);
-            Synth::Tone hoof = Thump(synth.Range(110.0f, 140.0f), 55.0f, 0.05f, 0.07f, level);
+            Synth::Tone hoof = Synth::Tone::Slide(synth.Range(110.0f, 140.0f), 55.0f, 0.05f, 0.07f, level);
             Synth::Mix(out, synth.Render(hoof), static_cast<long>(synth.Frames(std::max(0.0f, at))), 1.0f, true);
             AddNoise(synth, out, at, 0.06f, NoiseColour::kPink, FilterType::kBandPass,
                      Breakpoints::Constant(synth.Range(1200.0f, 2200.0f)), 1.0f,
@@ -241,7 +231,7 @@ std::vector<float> HorseSounds::Wings(Synth& synth) {
         AddNoise(synth, out, at, 0.3f, NoiseColour::kPink, FilterType::kLowPass,
                  Breakpoints{{0.0f, 250.0f}, {0.12f, 1600.0f}, {0.28f, 350.0f}}, 0.9f,
                  Breakpoints{{0.0f, 0.0f}, {0.1f, level}, {0.28f, 0.0f}}, true);
-        Synth::Mix(out, synth.Render(Thump(90.0f, 55.0f, 0.1f, 0.12f, 0.5f * level)),
+        Synth::Mix(out, synth.Render(Synth::Tone::Slide(90.0f, 55.0f, 0.1f, 0.12f, 0.5f * level)),
                    static_cast<long>(synth.Frames(at + 0.08f)), 1.0f, true);
         AddNoise(synth, out, at + 0.25f, 0.18f, NoiseColour::kPink, FilterType::kBandPass, Breakpoints::Constant(900.0f),
                  0.8f, Breakpoints{{0.0f, 0.0f}, {0.08f, 0.35f * level}, {0.18f, 0.0f}}, true);
@@ -268,8 +258,8 @@ std::vector<float> HorseSounds::Drink(Synth& synth) {
     Synth::Mix(out, water, 0, 1.0f);
     for (float at : {0.3f, 1.1f}) {
         at += synth.Range(-0.03f, 0.03f);
-        synth.AddTone(out, at, Thump(220.0f, 480.0f, 0.05f, 0.12f, 0.7f), true);   // the bubble rising
-        synth.AddTone(out, at + 0.12f, Thump(300.0f, 150.0f, 0.1f, 0.1f, 0.6f), true);  // the swallow
+        synth.AddTone(out, at, Synth::Tone::Slide(220.0f, 480.0f, 0.05f, 0.12f, 0.7f), true);   // the bubble rising
+        synth.AddTone(out, at + 0.12f, Synth::Tone::Slide(300.0f, 150.0f, 0.1f, 0.1f, 0.6f), true);  // the swallow
     }
     return out;
 }
@@ -287,7 +277,7 @@ std::vector<float> HorseSounds::Eat(Synth& synth) {
         Biquad(FilterType::kBandPass, synth.rate(), synth.Range(1500.0f, 3000.0f), 0.9f).Process(crunch);
         synth.Shape(crunch, Breakpoints{{0.0f, 0.0f}, {0.01f, 1.0f}, {0.14f, 0.0f}});
         Synth::Mix(out, crunch, static_cast<long>(synth.Frames(at)), 1.0f);
-        synth.AddTone(out, at, Thump(180.0f, 110.0f, 0.05f, 0.06f, 0.4f));
+        synth.AddTone(out, at, Synth::Tone::Slide(180.0f, 110.0f, 0.05f, 0.06f, 0.4f));
     }
     return Finish(std::move(out), synth.rate());
 }

@@ -121,12 +121,8 @@ std::vector<float> Instruments::Snare(Synth& synth, float gain) {
     std::vector<float> out = synth.Noise(0.2f, NoiseColour::kWhite, gain * 0.8f);
     Biquad(FilterType::kBandPass, synth.rate(), 1900.0f, 0.8f).Process(out);
     Envelope(0.001f, 0.15f, 0.0f, 0.02f).Apply(out, synth.rate(), 0.16f);
-    Synth::Tone tone;
+    Synth::Tone tone = Synth::Tone::Slide(240.0f, 185.0f, 0.05f, 0.08f, gain * 0.5f, 0.001f, 0.02f);
     tone.wave = Waveform::kTriangle;
-    tone.pitch = Breakpoints{{0.0f, 240.0f}, {0.05f, 185.0f}};
-    tone.envelope = Envelope(0.001f, 0.08f, 0.0f, 0.02f);
-    tone.held = 0.08f;
-    tone.gain = gain * 0.5f;
     synth.AddTone(out, 0.0f, tone);
     return out;
 }
@@ -139,12 +135,7 @@ std::vector<float> Instruments::HiHat(Synth& synth, float ring, float gain) {
 }
 
 std::vector<float> Instruments::Tom(Synth& synth, float hz, float gain) {
-    Synth::Tone body;
-    body.pitch = Breakpoints{{0.0f, hz * 1.6f}, {0.08f, hz}};
-    body.envelope = Envelope(0.001f, 0.45f, 0.0f, 0.03f);
-    body.held = 0.45f;
-    body.gain = gain;
-    std::vector<float> out = synth.Render(body);
+    std::vector<float> out = synth.Render(Synth::Tone::Slide(hz * 1.6f, hz, 0.08f, 0.45f, gain, 0.001f, 0.03f));
     std::vector<float> skin = synth.Noise(0.08f, NoiseColour::kPink, gain * 0.4f);
     Biquad(FilterType::kLowPass, synth.rate(), hz * 6.0f, 0.7f).Process(skin);
     Envelope(0.001f, 0.07f, 0.0f, 0.01f).Apply(skin, synth.rate(), 0.07f);

@@ -99,6 +99,28 @@ std::array<int, 3> Voicing(int tonic, const Chord& chord, int low) {
 
 int FoldInto(int note, int low) { return low + (((note - low) % 12) + 12) % 12; }
 
+// How a chord's pads sound: every note is a pair of voices tuned `flat` and `sharp` of it,
+// the flat one on the left and the sharp one on the right, each leaking `bleed` of itself
+// to the other side.
+struct PadSound {
+    Waveform wave;
+    float flat, sharp;            // pitch factors of the pair
+    float held, attack, release;  // seconds
+    float gain;
+    float bleed;
+};
+
+void AddPadPairs(Stereo& bus, const Synth& synth, const PadSound& pad, const std::array<int, 3>& notes, long at) {
+    for (int note : notes) {
+        const float hz = Synth::MidiHz(static_cast<float>(note));
+        auto voice = [&](float factor) {
+            return Instruments::Pad(synth, pad.wave, hz * factor, pad.held, pad.attack, pad.release, pad.gain);
+        };
+        bus.Add(voice(pad.flat), at, 1.0f, pad.bleed);
+        bus.Add(voice(pad.sharp), at, pad.bleed, 1.0f);
+    }
+}
+
 // A melody walking over a pentatonic scale, in scale steps (mostly small ones).
 struct Walker {
     const int* scale;  // 5 semitone offsets
@@ -143,11 +165,8 @@ std::vector<float> MusicRecipes::Day(Synth& synth) {
     for (int b = 0; b < kCycleBars; ++b) {
         const Chord& chord = progression[static_cast<std::size_t>(b)];
         const long at = static_cast<long>(slowBar) * b;
-        for (int note : Voicing(tonic, chord, 55)) {
-            const float hz = Synth::MidiHz(static_cast<float>(note));
-            slowCycle.Add(Instruments::Pad(slow, Waveform::kSaw, hz * 0.9965f, barSec - 0.1f, 0.35f, 0.9f, 0.2f), at, 1.0f, 0.0f);
-            slowCycle.Add(Instruments::Pad(slow, Waveform::kSaw, hz * 1.0035f, barSec - 0.1f, 0.35f, 0.9f, 0.2f), at, 0.0f, 1.0f);
-        }
+        AddPadPairs(slowCycle, slow, {Waveform::kSaw, 0.9965f, 1.0035f, barSec - 0.1f, 0.35f, 0.9f, 0.2f, 0.0f},
+                    Voicing(tonic, chord, 55), at);
         const int bass = FoldInto(tonic + chord.root, 36);
         const float bassHz = Synth::MidiHz(static_cast<float>(bass));
         const float fifthHz = Synth::MidiHz(static_cast<float>(bass + 7));
@@ -234,11 +253,8 @@ std::vector<float> MusicRecipes::Night(Synth& synth) {
     for (int b = 0; b < kCycleBars; ++b) {
         const Chord& chord = progression[static_cast<std::size_t>(b)];
         const long at = static_cast<long>(slowBar) * b;
-        for (int note : Voicing(tonic, chord, 52)) {
-            const float hz = Synth::MidiHz(static_cast<float>(note));
-            slowCycle.Add(Instruments::Pad(slow, Waveform::kTriangle, hz * 0.997f, barSec - 0.3f, 1.4f, 2.2f, 0.22f), at, 1.0f, 0.3f);
-            slowCycle.Add(Instruments::Pad(slow, Waveform::kTriangle, hz * 1.003f, barSec - 0.3f, 1.4f, 2.2f, 0.22f), at, 0.3f, 1.0f);
-        }
+        AddPadPairs(slowCycle, slow, {Waveform::kTriangle, 0.997f, 1.003f, barSec - 0.3f, 1.4f, 2.2f, 0.22f, 0.3f},
+                    Voicing(tonic, chord, 52), at);
         const float bassHz = Synth::MidiHz(static_cast<float>(FoldInto(tonic + chord.root, 33)));
         slowCycle.Add(Instruments::Pad(slow, Waveform::kSine, bassHz, barSec - 0.4f, 0.5f, 1.2f, 0.45f), at, 1.0f, 1.0f);
     }
@@ -351,11 +367,7 @@ std::vector<float> MusicRecipes::Cave(Synth& synth) {
     for (int d = 0; d < count; ++d) {
         const float at = synth.Range(0.0f, kSeconds);
         const float f = synth.Range(900.0f, 2400.0f);
-        Synth::Tone drip;
-        drip.pitch = Breakpoints{{0.0f, f}, {0.025f, f * 1.7f}};
-        drip.envelope = Envelope(0.001f, 0.09f, 0.0f, 0.01f);
-        drip.held = 0.09f;
-        drip.gain = synth.Range(0.15f, 0.35f);
+        const Synth::Tone drip = Synth::Tone::Slide(f, f * 1.7f, 0.025f, 0.09f, synth.Range(0.15f, 0.35f));
         const float pan = synth.Range(0.0f, 1.0f);
         loop.Add(synth.Render(drip), static_cast<long>(at * static_cast<float>(rate)), 1.0f - 0.6f * pan, 0.4f + 0.6f * pan);
         Synth::Mix(halfDrips, half.Render(drip), static_cast<long>(at * static_cast<float>(half.rate())), 1.0f, true);

@@ -19,13 +19,9 @@ Breakpoints Wander(Synth& synth, float seconds, int count, float low, float high
     return Breakpoints(std::move(points));
 }
 
+// A chirp, click or hoot: a sliding sine with a softer onset than a thump's.
 Synth::Tone Ping(float fromHz, float toHz, float slide, float decay, float gain) {
-    Synth::Tone tone;
-    tone.pitch = Breakpoints{{0.0f, fromHz}, {slide, toHz}};
-    tone.envelope = Envelope(0.004f, decay, 0.0f, 0.01f);
-    tone.held = decay;
-    tone.gain = gain;
-    return tone;
+    return Synth::Tone::Slide(fromHz, toHz, slide, decay, gain, 0.004f);
 }
 
 // A burst of filtered noise with a fast attack and exponential decay.

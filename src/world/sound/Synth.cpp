@@ -22,6 +22,16 @@ float Synth::MidiHz(float note) { return 440.0f * std::exp2((note - 69.0f) / 12.
 
 std::vector<float> Synth::Silence(float seconds) const { return std::vector<float>(Frames(seconds), 0.0f); }
 
+Synth::Tone Synth::Tone::Slide(float fromHz, float toHz, float slide, float decay, float gain, float attack,
+                               float release) {
+    Tone tone;
+    tone.pitch = Breakpoints{{0.0f, fromHz}, {slide, toHz}};
+    tone.envelope = Envelope(attack, decay, 0.0f, release);
+    tone.held = decay;
+    tone.gain = gain;
+    return tone;
+}
+
 std::vector<float> Synth::Render(const Tone& tone) const {
     const std::size_t frames = std::max<std::size_t>(1, Frames(tone.envelope.Length(tone.held)));
     std::vector<float> out(frames, 0.0f);

@@ -25,6 +25,11 @@ public:
         Envelope envelope{0.005f, 0.1f, 0.7f, 0.1f};
         float held = 0.2f;                                   // seconds from note-on to release
         float gain = 1.0f;
+
+        // A sine that dies away over `decay` seconds (no sustain) while its pitch slides from
+        // fromHz to toHz in the first `slide` seconds: thumps, snaps, gulps, chirps, drips.
+        static Tone Slide(float fromHz, float toHz, float slide, float decay, float gain, float attack = 0.001f,
+                          float release = 0.01f);
     };
 
     // --- Lifecycle ---------------------------------------------------------------------
