@@ -76,4 +76,21 @@ glm::vec3 Random::OnUnitSphere() {
     }
 }
 
+std::uint64_t Random::Derive(std::uint64_t seed, std::uint64_t stream) {
+    // splitmix64's step and finaliser.
+    std::uint64_t z = seed + 0x9e3779b97f4a7c15ull * stream;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+std::uint64_t Random::Derive(std::uint64_t seed, std::string_view name) {
+    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a of the name; odd, so never stream 0
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return Derive(seed, hash | 1);
+}
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -19,6 +20,11 @@ public:
     // system's entropy; Shared().Seed() tells which seed that was, so a run can be replayed.
     static Random& Shared();
     static void SetShared(std::uint64_t seed);
+
+    // Seeds for independent streams drawn from one seed (content built piece by piece stays
+    // the same when other pieces change): `seed` mixed with a number, or with a name.
+    static std::uint64_t Derive(std::uint64_t seed, std::uint64_t stream);
+    static std::uint64_t Derive(std::uint64_t seed, std::string_view name);
 
     // --- Operations --------------------------------------------------------------------
     std::uint64_t Seed() const { return seed_; }

@@ -13,7 +13,6 @@ namespace {
 using V = glm::vec3;
 using Rigs = CreatureRigs;
 using Plan = CreatureClips::Plan;
-const glm::vec4 kGlowWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 void Antlers(MeshBuilder& m, float size) {
     m.SetColor(Palette::Hex(0xe3d3b0)).SetJitter(0.06f);
@@ -38,11 +37,6 @@ void Spots(MeshBuilder& m, const glm::vec3& body, int count, std::uint64_t seed)
         m.Box({0, 0, 0}, {0.05f, 0.02f, 0.06f});
     }
     m.ResetTransform();
-}
-
-// Eyes that give off light: drawn over the ordinary ones by the Glow material.
-void GlowEyes(MeshBuilder& m, const Rigs::Quadruped& s) {
-    Rigs::Eyes(m, {0.99f * s.head.x, 0.3f * s.head.y, 0.75f * s.head.z}, 0.36f * s.head.y, kGlowWhite);
 }
 
 void BackSpikes(MeshBuilder& m, const glm::vec3& body, int count, const glm::vec4& color) {
@@ -174,8 +168,8 @@ void BeastModels::Cerebus(ModelAssets& a, ModelRecipe& r, int level) {
         const char* names[3] = {"GlowEyes", "GlowEyesL", "GlowEyesR"};
         for (int i = 0; i < 3; ++i)
             if (heads[i] >= 0)
-                Rigs::AddExtra(a, r, names[i], heads[i], {0, 0, 0}, "Cerebus.GlowEyes", [&](MeshBuilder& m) { GlowEyes(m, s); },
-                               MaterialRole::Glow);
+                Rigs::AddExtra(a, r, names[i], heads[i], {0, 0, 0}, "Cerebus.GlowEyes",
+                               [&](MeshBuilder& m) { Rigs::GlowEyes(m, s.head); }, MaterialRole::Glow);
         Rigs::AddExtra(a, r, "Spikes", j.body, {0, 0, 0}, s.kind + ".Spikes",
                        [&](MeshBuilder& m) { BackSpikes(m, s.body, 6, Palette::Hex(level == 2 ? 0x8a70c0 : 0x1a1010)); });
     }

@@ -31,6 +31,27 @@ ClipWriter& ClipWriter::Grow(std::string_view path, float time, const glm::vec3&
     return *this;
 }
 
+ClipWriter& ClipWriter::Keys(KeyAdder add, std::string_view path, std::initializer_list<float> times,
+                             std::initializer_list<glm::vec3> values) {
+    // A time without a value (or a value without a time) is dropped rather than read past the end.
+    auto value = values.begin();
+    for (auto time = times.begin(); time != times.end() && value != values.end(); ++time, ++value) (this->*add)(path, *time, *value);
+    return *this;
+}
+
+ClipWriter& ClipWriter::Turns(std::string_view path, std::initializer_list<float> times,
+                              std::initializer_list<glm::vec3> eulerDegrees) {
+    return Keys(&ClipWriter::Turn, path, times, eulerDegrees);
+}
+
+ClipWriter& ClipWriter::Shifts(std::string_view path, std::initializer_list<float> times, std::initializer_list<glm::vec3> offsets) {
+    return Keys(&ClipWriter::Shift, path, times, offsets);
+}
+
+ClipWriter& ClipWriter::Grows(std::string_view path, std::initializer_list<float> times, std::initializer_list<glm::vec3> factors) {
+    return Keys(&ClipWriter::Grow, path, times, factors);
+}
+
 ClipWriter& ClipWriter::TurnLoop(std::string_view path, int keys, const Curve& eulerDegrees) {
     const auto* j = JointAt(path);
     if (!j) return *this;

@@ -9,6 +9,7 @@
 // key an exact copy of the first, so a looping clip runs seamlessly.
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ public:
     ClipWriter& Shift(std::string_view path, float time, const glm::vec3& offset);
     // The rest scale multiplied by `factor`.
     ClipWriter& Grow(std::string_view path, float time, const glm::vec3& factor);
+    // One key per time, times[i] taking values[i].
+    ClipWriter& Turns(std::string_view path, std::initializer_list<float> times, std::initializer_list<glm::vec3> eulerDegrees);
+    ClipWriter& Shifts(std::string_view path, std::initializer_list<float> times, std::initializer_list<glm::vec3> offsets);
+    ClipWriter& Grows(std::string_view path, std::initializer_list<float> times, std::initializer_list<glm::vec3> factors);
     // Evenly spaced keys over the whole length; `keys` intervals (at least 2).
     ClipWriter& TurnLoop(std::string_view path, int keys, const Curve& eulerDegrees);
     ClipWriter& ShiftLoop(std::string_view path, int keys, const Curve& offset);
@@ -45,7 +50,11 @@ public:
     static float Wave(float phase, float offset = 0.0f);
 
 private:
+    using KeyAdder = ClipWriter& (ClipWriter::*)(std::string_view, float, const glm::vec3&);
+
     const ModelRecipe::Joint* JointAt(std::string_view path) const;
+    ClipWriter& Keys(KeyAdder add, std::string_view path, std::initializer_list<float> times,
+                     std::initializer_list<glm::vec3> values);
 
     const ModelRecipe& rig_;
     float length_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <vector>
 
 #include "world/models/ClipWriter.h"
@@ -18,20 +17,6 @@ using W = ClipWriter;
 constexpr float kTwoPi = 6.28318530718f;
 
 float Pos(float x) { return std::max(0.0f, x); }
-
-// Keys of one joint at the given times (seconds).
-void Turns(W& w, const char* path, std::initializer_list<float> times, std::initializer_list<V> values) {
-    auto v = values.begin();
-    for (float t : times) w.Turn(path, t, *v++);
-}
-void Shifts(W& w, const char* path, std::initializer_list<float> times, std::initializer_list<V> values) {
-    auto v = values.begin();
-    for (float t : times) w.Shift(path, t, *v++);
-}
-void Grows(W& w, const char* path, std::initializer_list<float> times, std::initializer_list<V> values) {
-    auto v = values.begin();
-    for (float t : times) w.Grow(path, t, *v++);
-}
 
 // One head on its neck: the middle one, and the side heads of a many-headed beast.
 struct HeadChain {
@@ -145,40 +130,40 @@ std::shared_ptr<const engine::AnimationClip> Quadruped(const ModelRecipe& r, Mot
             const float L = CreatureClips::LengthOf(m);
             W w(r, name, L, WrapMode::Once);
             const float t0 = 0, t1 = 0.3f * L, t2 = 0.48f * L, t3 = 0.7f * L, t4 = L;
-            Shifts(w, "Body", {t0, t1, t2, t3, t4}, {V(0), V(0, -0.06f, -0.15f), V(0, 0.04f, 0.25f), V(0, 0, 0.1f), V(0)});
-            Turns(w, "Body", {t0, t1, t2, t3, t4}, {V(0), V(6, 0, 0), V(-8, 0, 0), V(-2, 0, 0), V(0)});
+            w.Shifts("Body", {t0, t1, t2, t3, t4}, {V(0), V(0, -0.06f, -0.15f), V(0, 0.04f, 0.25f), V(0, 0, 0.1f), V(0)});
+            w.Turns("Body", {t0, t1, t2, t3, t4}, {V(0), V(6, 0, 0), V(-8, 0, 0), V(-2, 0, 0), V(0)});
             for (const HeadChain& h : kHeads) {
                 const float d = h.lag * 0.2f;
-                Turns(w, h.neck, {t0, t1 + d, t2 + d, t3, t4}, {V(0), V(-22, 0, 0), V(24, 0, 0), V(8, 0, 0), V(0)});
-                Turns(w, h.head, {t0, t1 + d, t2 + d, t4}, {V(0), V(-14, 0, 0), V(12, 0, 0), V(0)});
-                Turns(w, h.jaw, {t0, t1 + d, t2 + d, t3, t4}, {V(0), V(38, 0, 0), V(2, 0, 0), V(20, 0, 0), V(0)});
+                w.Turns(h.neck, {t0, t1 + d, t2 + d, t3, t4}, {V(0), V(-22, 0, 0), V(24, 0, 0), V(8, 0, 0), V(0)});
+                w.Turns(h.head, {t0, t1 + d, t2 + d, t4}, {V(0), V(-14, 0, 0), V(12, 0, 0), V(0)});
+                w.Turns(h.jaw, {t0, t1 + d, t2 + d, t3, t4}, {V(0), V(38, 0, 0), V(2, 0, 0), V(20, 0, 0), V(0)});
             }
             for (const Leg& l : {kQuadLegs[0], kQuadLegs[1]}) {
-                Turns(w, l.upper, {t0, t1, t2, t3, t4}, {V(0), V(-30, 0, 0), V(20, 0, 0), V(6, 0, 0), V(0)});
-                Turns(w, l.lower, {t0, t1, t2, t4}, {V(0), V(60, 0, 0), V(10, 0, 0), V(0)});
+                w.Turns(l.upper, {t0, t1, t2, t3, t4}, {V(0), V(-30, 0, 0), V(20, 0, 0), V(6, 0, 0), V(0)});
+                w.Turns(l.lower, {t0, t1, t2, t4}, {V(0), V(60, 0, 0), V(10, 0, 0), V(0)});
             }
             for (const Leg& l : {kQuadLegs[2], kQuadLegs[3]})
-                Turns(w, l.upper, {t0, t1, t2, t4}, {V(0), V(14, 0, 0), V(-12, 0, 0), V(0)});
-            Turns(w, "Body/Tail", {t0, t1, t2, t4}, {V(0), V(-30, 0, 0), V(-10, 0, 0), V(0)});
+                w.Turns(l.upper, {t0, t1, t2, t4}, {V(0), V(14, 0, 0), V(-12, 0, 0), V(0)});
+            w.Turns("Body/Tail", {t0, t1, t2, t4}, {V(0), V(-30, 0, 0), V(-10, 0, 0), V(0)});
             return w.Done();
         }
         case Motion::Death: {
             W w(r, name, 1.5f, WrapMode::Once);
             const float lie = -0.62f * BodyHeight(r);
             const float t0 = 0, t1 = 0.3f, t2 = 0.75f, t3 = 1.1f, t4 = 1.5f;
-            Shifts(w, "Body", {t0, t1, t2, t3, t4},
+            w.Shifts("Body", {t0, t1, t2, t3, t4},
                    {V(0), V(0, lie * 0.2f, 0), V(0.1f * lie, lie * 0.7f, 0), V(0.2f * lie, lie * 0.98f, 0), V(0.2f * lie, lie, 0)});
-            Turns(w, "Body", {t0, t1, t2, t3, t4}, {V(0), V(8, 0, 0), V(4, 0, 40), V(0, 0, 82), V(0, 0, 86)});
+            w.Turns("Body", {t0, t1, t2, t3, t4}, {V(0), V(8, 0, 0), V(4, 0, 40), V(0, 0, 82), V(0, 0, 86)});
             for (const Leg& l : kQuadLegs) {
-                Turns(w, l.upper, {t0, t1, t3, t4}, {V(0), V(l.hind ? 18.0f : -12.0f, 0, 0), V(l.hind ? -14.0f : 20.0f, 0, 0),
+                w.Turns(l.upper, {t0, t1, t3, t4}, {V(0), V(l.hind ? 18.0f : -12.0f, 0, 0), V(l.hind ? -14.0f : 20.0f, 0, 0),
                                                     V(l.hind ? -18.0f : 16.0f, 0, 0)});
-                Turns(w, l.lower, {t0, t1, t3, t4}, {V(0), V(70, 0, 0), V(14, 0, 0), V(10, 0, 0)});
+                w.Turns(l.lower, {t0, t1, t3, t4}, {V(0), V(70, 0, 0), V(14, 0, 0), V(10, 0, 0)});
             }
             for (const HeadChain& h : kHeads) {
-                Turns(w, h.neck, {t0, t1, t3, t4}, {V(0), V(22, 0, 0), V(8, 0, -14), V(10, 0, -16)});
-                Turns(w, h.jaw, {t0, t1, t4}, {V(0), V(30, 0, 0), V(12, 0, 0)});
+                w.Turns(h.neck, {t0, t1, t3, t4}, {V(0), V(22, 0, 0), V(8, 0, -14), V(10, 0, -16)});
+                w.Turns(h.jaw, {t0, t1, t4}, {V(0), V(30, 0, 0), V(12, 0, 0)});
             }
-            Turns(w, "Body/Tail", {t0, t2, t4}, {V(0), V(-30, 0, 0), V(10, 0, 0)});
+            w.Turns("Body/Tail", {t0, t2, t4}, {V(0), V(-30, 0, 0), V(10, 0, 0)});
             return w.Done();
         }
         case Motion::Swim: {
@@ -245,36 +230,36 @@ std::shared_ptr<const engine::AnimationClip> Biped(const ModelRecipe& r, Motion 
             const float L = CreatureClips::LengthOf(m);
             W w(r, name, L, WrapMode::Once);
             const float t0 = 0, t1 = 0.32f * L, t2 = 0.5f * L, t3 = 0.72f * L, t4 = L;
-            Shifts(w, "Body", {t0, t1, t2, t3, t4}, {V(0), V(0, -0.04f, -0.12f), V(0, 0, 0.22f), V(0, 0, 0.08f), V(0)});
-            Turns(w, "Body", {t0, t1, t2, t3, t4}, {V(0), V(-10, 0, 0), V(16, 0, 0), V(6, 0, 0), V(0)});
-            Turns(w, "Body/Neck", {t0, t1, t2, t4}, {V(0), V(-20, 0, 0), V(18, 0, 0), V(0)});
-            Turns(w, "Body/Neck/Head", {t0, t1, t2, t4}, {V(0), V(-12, 0, 0), V(10, 0, 0), V(0)});
-            Turns(w, "Body/Neck/Head/Jaw", {t0, t1, t2, t3, t4}, {V(0), V(40, 0, 0), V(0), V(18, 0, 0), V(0)});
+            w.Shifts("Body", {t0, t1, t2, t3, t4}, {V(0), V(0, -0.04f, -0.12f), V(0, 0, 0.22f), V(0, 0, 0.08f), V(0)});
+            w.Turns("Body", {t0, t1, t2, t3, t4}, {V(0), V(-10, 0, 0), V(16, 0, 0), V(6, 0, 0), V(0)});
+            w.Turns("Body/Neck", {t0, t1, t2, t4}, {V(0), V(-20, 0, 0), V(18, 0, 0), V(0)});
+            w.Turns("Body/Neck/Head", {t0, t1, t2, t4}, {V(0), V(-12, 0, 0), V(10, 0, 0), V(0)});
+            w.Turns("Body/Neck/Head/Jaw", {t0, t1, t2, t3, t4}, {V(0), V(40, 0, 0), V(0), V(18, 0, 0), V(0)});
             for (float side : {-1.0f, 1.0f}) {
                 const char* arm = side < 0 ? kArmL : kArmR;
                 const char* fore = side < 0 ? kForearmL : kForearmR;
                 const float d = side < 0 ? 0.0f : 0.06f * L;
-                Turns(w, arm, {t0, t1 + d, t2 + d, t3, t4}, {V(0), V(-110, 0, side * 20), V(-10, 0, side * 6), V(-20, 0, 0), V(0)});
-                Turns(w, fore, {t0, t1 + d, t2 + d, t4}, {V(0), V(-70, 0, 0), V(-5, 0, 0), V(0)});
+                w.Turns(arm, {t0, t1 + d, t2 + d, t3, t4}, {V(0), V(-110, 0, side * 20), V(-10, 0, side * 6), V(-20, 0, 0), V(0)});
+                w.Turns(fore, {t0, t1 + d, t2 + d, t4}, {V(0), V(-70, 0, 0), V(-5, 0, 0), V(0)});
             }
-            Turns(w, kBipedLegs[0].upper, {t0, t1, t2, t4}, {V(0), V(10, 0, 0), V(-18, 0, 0), V(0)});
-            Turns(w, kBipedLegs[1].upper, {t0, t1, t2, t4}, {V(0), V(-8, 0, 0), V(14, 0, 0), V(0)});
-            Turns(w, "Body/Tail", {t0, t1, t2, t4}, {V(0), V(10, 0, 0), V(-14, 0, 0), V(0)});
+            w.Turns(kBipedLegs[0].upper, {t0, t1, t2, t4}, {V(0), V(10, 0, 0), V(-18, 0, 0), V(0)});
+            w.Turns(kBipedLegs[1].upper, {t0, t1, t2, t4}, {V(0), V(-8, 0, 0), V(14, 0, 0), V(0)});
+            w.Turns("Body/Tail", {t0, t1, t2, t4}, {V(0), V(10, 0, 0), V(-14, 0, 0), V(0)});
             return w.Done();
         }
         case Motion::Cast: {
             const float L = CreatureClips::LengthOf(m);
             W w(r, name, L, WrapMode::Once);
             const float t0 = 0, t1 = 0.38f * L, t2 = 0.52f * L, t3 = 0.75f * L, t4 = L;
-            Shifts(w, "Body", {t0, t1, t2, t4}, {V(0), V(0, 0.05f, -0.08f), V(0, 0, 0.1f), V(0)});
-            Turns(w, "Body", {t0, t1, t2, t3, t4}, {V(0), V(-12, 0, 0), V(10, 0, 0), V(4, 0, 0), V(0)});
-            Turns(w, "Body/Neck", {t0, t1, t2, t4}, {V(0), V(-16, 0, 0), V(12, 0, 0), V(0)});
-            Turns(w, "Body/Neck/Head/Jaw", {t0, t1, t2, t3, t4}, {V(0), V(10, 0, 0), V(35, 0, 0), V(20, 0, 0), V(0)});
+            w.Shifts("Body", {t0, t1, t2, t4}, {V(0), V(0, 0.05f, -0.08f), V(0, 0, 0.1f), V(0)});
+            w.Turns("Body", {t0, t1, t2, t3, t4}, {V(0), V(-12, 0, 0), V(10, 0, 0), V(4, 0, 0), V(0)});
+            w.Turns("Body/Neck", {t0, t1, t2, t4}, {V(0), V(-16, 0, 0), V(12, 0, 0), V(0)});
+            w.Turns("Body/Neck/Head/Jaw", {t0, t1, t2, t3, t4}, {V(0), V(10, 0, 0), V(35, 0, 0), V(20, 0, 0), V(0)});
             for (float side : {-1.0f, 1.0f}) {
                 const char* arm = side < 0 ? kArmL : kArmR;
                 const char* fore = side < 0 ? kForearmL : kForearmR;
-                Turns(w, arm, {t0, t1, t2, t3, t4}, {V(0), V(-160, 0, side * 25), V(-85, 0, side * 5), V(-70, 0, 0), V(0)});
-                Turns(w, fore, {t0, t1, t2, t4}, {V(0), V(-30, 0, 0), V(0), V(0)});
+                w.Turns(arm, {t0, t1, t2, t3, t4}, {V(0), V(-160, 0, side * 25), V(-85, 0, side * 5), V(-70, 0, 0), V(0)});
+                w.Turns(fore, {t0, t1, t2, t4}, {V(0), V(-30, 0, 0), V(0), V(0)});
             }
             return w.Done();
         }
@@ -282,17 +267,17 @@ std::shared_ptr<const engine::AnimationClip> Biped(const ModelRecipe& r, Motion 
             W w(r, name, 1.5f, WrapMode::Once);
             const float lie = -0.72f * BodyHeight(r);
             const float t0 = 0, t1 = 0.3f, t2 = 0.8f, t3 = 1.15f, t4 = 1.5f;
-            Shifts(w, "Body", {t0, t1, t2, t3, t4}, {V(0), V(0, lie * 0.15f, -0.05f), V(0, lie * 0.7f, 0), V(0, lie * 0.98f, 0), V(0, lie, 0)});
-            Turns(w, "Body", {t0, t1, t2, t3, t4}, {V(0), V(-10, 0, 0), V(0, 0, 45), V(0, 0, 84), V(0, 0, 88)});
+            w.Shifts("Body", {t0, t1, t2, t3, t4}, {V(0), V(0, lie * 0.15f, -0.05f), V(0, lie * 0.7f, 0), V(0, lie * 0.98f, 0), V(0, lie, 0)});
+            w.Turns("Body", {t0, t1, t2, t3, t4}, {V(0), V(-10, 0, 0), V(0, 0, 45), V(0, 0, 84), V(0, 0, 88)});
             for (const Leg& l : kBipedLegs) {
-                Turns(w, l.upper, {t0, t1, t3, t4}, {V(0), V(-30, 0, 0), V(-20, 0, 0), V(-24, 0, 0)});
-                Turns(w, l.lower, {t0, t1, t3, t4}, {V(0), V(60, 0, 0), V(20, 0, 0), V(16, 0, 0)});
+                w.Turns(l.upper, {t0, t1, t3, t4}, {V(0), V(-30, 0, 0), V(-20, 0, 0), V(-24, 0, 0)});
+                w.Turns(l.lower, {t0, t1, t3, t4}, {V(0), V(60, 0, 0), V(20, 0, 0), V(16, 0, 0)});
             }
-            Turns(w, "Body/Neck", {t0, t1, t3, t4}, {V(0), V(-20, 0, 0), V(10, 0, -10), V(12, 0, -14)});
-            Turns(w, "Body/Neck/Head/Jaw", {t0, t1, t4}, {V(0), V(30, 0, 0), V(14, 0, 0)});
-            Turns(w, kArmL, {t0, t1, t4}, {V(0), V(-60, 0, -30), V(-20, 0, -10)});
-            Turns(w, kArmR, {t0, t1, t4}, {V(0), V(-60, 0, 30), V(-90, 0, 10)});
-            Turns(w, "Body/Tail", {t0, t2, t4}, {V(0), V(14, 0, 0), V(-6, 0, 0)});
+            w.Turns("Body/Neck", {t0, t1, t3, t4}, {V(0), V(-20, 0, 0), V(10, 0, -10), V(12, 0, -14)});
+            w.Turns("Body/Neck/Head/Jaw", {t0, t1, t4}, {V(0), V(30, 0, 0), V(14, 0, 0)});
+            w.Turns(kArmL, {t0, t1, t4}, {V(0), V(-60, 0, -30), V(-20, 0, -10)});
+            w.Turns(kArmR, {t0, t1, t4}, {V(0), V(-60, 0, 30), V(-90, 0, 10)});
+            w.Turns("Body/Tail", {t0, t2, t4}, {V(0), V(14, 0, 0), V(-6, 0, 0)});
             return w.Done();
         }
         case Motion::Swim: {
@@ -345,18 +330,18 @@ std::shared_ptr<const engine::AnimationClip> Flyer(const ModelRecipe& r, Motion 
             const float L = CreatureClips::LengthOf(m);
             W w(r, name, L, WrapMode::Once);
             const float t0 = 0, t1 = 0.3f * L, t2 = 0.5f * L, t3 = 0.75f * L, t4 = L;
-            Shifts(w, "Body", {t0, t1, t2, t3, t4}, {V(0), V(0, 0.25f, -0.2f), V(0, -0.2f, 0.4f), V(0, 0, 0.1f), V(0)});
-            Turns(w, "Body", {t0, t1, t2, t3, t4}, {V(0), V(-20, 0, 0), V(24, 0, 0), V(6, 0, 0), V(0)});
+            w.Shifts("Body", {t0, t1, t2, t3, t4}, {V(0), V(0, 0.25f, -0.2f), V(0, -0.2f, 0.4f), V(0, 0, 0.1f), V(0)});
+            w.Turns("Body", {t0, t1, t2, t3, t4}, {V(0), V(-20, 0, 0), V(24, 0, 0), V(6, 0, 0), V(0)});
             WingKey(w, t0, 10, 4);
             WingKey(w, t1, 60, 30);
             WingKey(w, t2, -30, -20, 20);
             WingKey(w, t3, 20, 10);
             WingKey(w, t4, 10, 4);
-            Turns(w, "Body/Neck", {t0, t1, t2, t4}, {V(0), V(-24, 0, 0), V(20, 0, 0), V(0)});
-            Turns(w, "Body/Neck/Head/Jaw", {t0, t1, t2, t3, t4}, {V(0), V(45, 0, 0), V(0), V(20, 0, 0), V(0)});
+            w.Turns("Body/Neck", {t0, t1, t2, t4}, {V(0), V(-24, 0, 0), V(20, 0, 0), V(0)});
+            w.Turns("Body/Neck/Head/Jaw", {t0, t1, t2, t3, t4}, {V(0), V(45, 0, 0), V(0), V(20, 0, 0), V(0)});
             for (const Leg& l : kBipedLegs) {
-                Turns(w, l.upper, {t0, t1, t2, t4}, {V(40, 0, 0), V(0), V(-50, 0, 0), V(40, 0, 0)});
-                Turns(w, l.lower, {t0, t1, t2, t4}, {V(0), V(40, 0, 0), V(-10, 0, 0), V(0)});
+                w.Turns(l.upper, {t0, t1, t2, t4}, {V(40, 0, 0), V(0), V(-50, 0, 0), V(40, 0, 0)});
+                w.Turns(l.lower, {t0, t1, t2, t4}, {V(0), V(40, 0, 0), V(-10, 0, 0), V(0)});
             }
             return w.Done();
         }
@@ -364,15 +349,15 @@ std::shared_ptr<const engine::AnimationClip> Flyer(const ModelRecipe& r, Motion 
             const float L = CreatureClips::LengthOf(m);
             W w(r, name, L, WrapMode::Once);
             const float t0 = 0, t1 = 0.4f * L, t2 = 0.55f * L, t3 = 0.8f * L, t4 = L;
-            Turns(w, "Body", {t0, t1, t2, t4}, {V(0), V(-26, 0, 0), V(8, 0, 0), V(0)});
-            Shifts(w, "Body", {t0, t1, t2, t4}, {V(0), V(0, 0.2f, -0.1f), V(0, 0, 0.15f), V(0)});
+            w.Turns("Body", {t0, t1, t2, t4}, {V(0), V(-26, 0, 0), V(8, 0, 0), V(0)});
+            w.Shifts("Body", {t0, t1, t2, t4}, {V(0), V(0, 0.2f, -0.1f), V(0, 0, 0.15f), V(0)});
             WingKey(w, t0, 10, 4);
             WingKey(w, t1, 45, 20, -20);
             WingKey(w, t2, -20, -10);
             WingKey(w, t3, 10, 6);
             WingKey(w, t4, 10, 4);
-            Turns(w, "Body/Neck", {t0, t1, t2, t3, t4}, {V(0), V(-35, 0, 0), V(22, 0, 0), V(12, 0, 0), V(0)});
-            Turns(w, "Body/Neck/Head/Jaw", {t0, t1, t2, t3, t4}, {V(0), V(10, 0, 0), V(50, 0, 0), V(30, 0, 0), V(0)});
+            w.Turns("Body/Neck", {t0, t1, t2, t3, t4}, {V(0), V(-35, 0, 0), V(22, 0, 0), V(12, 0, 0), V(0)});
+            w.Turns("Body/Neck/Head/Jaw", {t0, t1, t2, t3, t4}, {V(0), V(10, 0, 0), V(50, 0, 0), V(30, 0, 0), V(0)});
             for (const Leg& l : kBipedLegs) w.Turn(l.upper, t0, V(40, 0, 0));
             return w.Done();
         }
@@ -380,15 +365,15 @@ std::shared_ptr<const engine::AnimationClip> Flyer(const ModelRecipe& r, Motion 
             W w(r, name, 1.5f, WrapMode::Once);
             const float lie = -0.8f * BodyHeight(r);
             const float t0 = 0, t1 = 0.25f, t2 = 0.8f, t3 = 1.2f, t4 = 1.5f;
-            Shifts(w, "Body", {t0, t1, t2, t3, t4}, {V(0), V(0, 0.2f, 0), V(0, lie * 0.6f, 0.1f), V(0, lie, 0.15f), V(0, lie, 0.15f)});
-            Turns(w, "Body", {t0, t1, t2, t3, t4}, {V(0), V(-20, 0, 10), V(20, 0, 80), V(6, 0, 150), V(4, 0, 160)});
+            w.Shifts("Body", {t0, t1, t2, t3, t4}, {V(0), V(0, 0.2f, 0), V(0, lie * 0.6f, 0.1f), V(0, lie, 0.15f), V(0, lie, 0.15f)});
+            w.Turns("Body", {t0, t1, t2, t3, t4}, {V(0), V(-20, 0, 10), V(20, 0, 80), V(6, 0, 150), V(4, 0, 160)});
             WingKey(w, t0, 10, 4);
             WingKey(w, t1, 70, 40);
             WingKey(w, t2, -10, -30);
             WingKey(w, t4, -4, -10);
-            Turns(w, "Body/Neck", {t0, t1, t3, t4}, {V(0), V(-30, 0, 0), V(20, 0, -20), V(24, 0, -22)});
-            Turns(w, "Body/Neck/Head/Jaw", {t0, t1, t4}, {V(0), V(40, 0, 0), V(10, 0, 0)});
-            for (const Leg& l : kBipedLegs) Turns(w, l.upper, {t0, t2, t4}, {V(40, 0, 0), V(10, 0, 0), V(20, 0, 0)});
+            w.Turns("Body/Neck", {t0, t1, t3, t4}, {V(0), V(-30, 0, 0), V(20, 0, -20), V(24, 0, -22)});
+            w.Turns("Body/Neck/Head/Jaw", {t0, t1, t4}, {V(0), V(40, 0, 0), V(10, 0, 0)});
+            for (const Leg& l : kBipedLegs) w.Turns(l.upper, {t0, t2, t4}, {V(40, 0, 0), V(10, 0, 0), V(20, 0, 0)});
             return w.Done();
         }
     }
@@ -425,20 +410,20 @@ std::shared_ptr<const engine::AnimationClip> Fish(const ModelRecipe& r, Motion m
             const float L = CreatureClips::LengthOf(m);
             W w(r, name, L, WrapMode::Once);
             const float t0 = 0, t1 = 0.3f * L, t2 = 0.5f * L, t3 = 0.75f * L, t4 = L;
-            Shifts(w, "Body", {t0, t1, t2, t3, t4}, {V(0), V(0, 0, -0.12f), V(0, 0.06f, 0.3f), V(0, 0, 0.1f), V(0)});
-            Turns(w, "Body", {t0, t1, t2, t4}, {V(0), V(8, 0, 0), V(-14, 0, 0), V(0)});
-            Turns(w, "Body/Jaw", {t0, t1, t2, t3, t4}, {V(0), V(40, 0, 0), V(0), V(24, 0, 0), V(0)});
-            Turns(w, "Body/Tail", {t0, t1, t2, t3, t4}, {V(0), V(0, 40, 0), V(0, -40, 0), V(0, 20, 0), V(0)});
-            Turns(w, "Body/Tail/TailFin", {t0, t1, t2, t4}, {V(0), V(0, 30, 0), V(0, -30, 0), V(0)});
+            w.Shifts("Body", {t0, t1, t2, t3, t4}, {V(0), V(0, 0, -0.12f), V(0, 0.06f, 0.3f), V(0, 0, 0.1f), V(0)});
+            w.Turns("Body", {t0, t1, t2, t4}, {V(0), V(8, 0, 0), V(-14, 0, 0), V(0)});
+            w.Turns("Body/Jaw", {t0, t1, t2, t3, t4}, {V(0), V(40, 0, 0), V(0), V(24, 0, 0), V(0)});
+            w.Turns("Body/Tail", {t0, t1, t2, t3, t4}, {V(0), V(0, 40, 0), V(0, -40, 0), V(0, 20, 0), V(0)});
+            w.Turns("Body/Tail/TailFin", {t0, t1, t2, t4}, {V(0), V(0, 30, 0), V(0, -30, 0), V(0)});
             return w.Done();
         }
         case Motion::Death: {
             W w(r, name, 1.5f, WrapMode::Once);
             const float t0 = 0, t1 = 0.3f, t2 = 0.8f, t4 = 1.5f;
-            Turns(w, "Body", {t0, t1, t2, t4}, {V(0), V(0, 20, 40), V(0, 10, 150), V(0, 0, 180)});
-            Shifts(w, "Body", {t0, t2, t4}, {V(0), V(0, 0.1f, 0), V(0, 0.15f, 0)});
-            Turns(w, "Body/Tail", {t0, t1, t2, t4}, {V(0), V(0, 40, 0), V(0, -20, 0), V(0, 5, 0)});
-            Turns(w, "Body/Jaw", {t0, t1, t4}, {V(0), V(30, 0, 0), V(16, 0, 0)});
+            w.Turns("Body", {t0, t1, t2, t4}, {V(0), V(0, 20, 40), V(0, 10, 150), V(0, 0, 180)});
+            w.Shifts("Body", {t0, t2, t4}, {V(0), V(0, 0.1f, 0), V(0, 0.15f, 0)});
+            w.Turns("Body/Tail", {t0, t1, t2, t4}, {V(0), V(0, 40, 0), V(0, -20, 0), V(0, 5, 0)});
+            w.Turns("Body/Jaw", {t0, t1, t4}, {V(0), V(30, 0, 0), V(16, 0, 0)});
             return w.Done();
         }
     }
@@ -480,41 +465,41 @@ std::shared_ptr<const engine::AnimationClip> Floater(const ModelRecipe& r, Motio
             const float L = CreatureClips::LengthOf(m);
             W w(r, name, L, WrapMode::Once);
             const float t0 = 0, t1 = 0.35f * L, t2 = 0.5f * L, t3 = 0.75f * L, t4 = L;
-            Shifts(w, "Body", {t0, t1, t2, t3, t4}, {V(0), V(0, 0.3f, -0.2f), V(0, -0.2f, 0.3f), V(0, 0, 0.1f), V(0)});
-            Turns(w, "Body", {t0, t1, t2, t4}, {V(0), V(-14, 0, 0), V(20, 0, 0), V(0)});
+            w.Shifts("Body", {t0, t1, t2, t3, t4}, {V(0), V(0, 0.3f, -0.2f), V(0, -0.2f, 0.3f), V(0, 0, 0.1f), V(0)});
+            w.Turns("Body", {t0, t1, t2, t4}, {V(0), V(-14, 0, 0), V(20, 0, 0), V(0)});
             for (float side : {-1.0f, 1.0f}) {
-                Turns(w, side < 0 ? "Body/ArmL" : "Body/ArmR", {t0, t1, t2, t3, t4},
+                w.Turns(side < 0 ? "Body/ArmL" : "Body/ArmR", {t0, t1, t2, t3, t4},
                       {V(0), V(-150, 0, side * 10), V(-20, 0, 0), V(-10, 0, 0), V(0)});
-                Turns(w, side < 0 ? "Body/ArmL/FistL" : "Body/ArmR/FistR", {t0, t1, t2, t4}, {V(0), V(-30, 0, 0), V(0), V(0)});
+                w.Turns(side < 0 ? "Body/ArmL/FistL" : "Body/ArmR/FistR", {t0, t1, t2, t4}, {V(0), V(-30, 0, 0), V(0), V(0)});
             }
-            Grows(w, "Body/Core", {t0, t2, t3, t4}, {V(1), V(1.5f), V(1.1f), V(1)});
+            w.Grows("Body/Core", {t0, t2, t3, t4}, {V(1), V(1.5f), V(1.1f), V(1)});
             return w.Done();
         }
         case Motion::Cast: {
             const float L = CreatureClips::LengthOf(m);
             W w(r, name, L, WrapMode::Once);
             const float t0 = 0, t1 = 0.4f * L, t2 = 0.55f * L, t3 = 0.8f * L, t4 = L;
-            Turns(w, "Body", {t0, t1, t2, t4}, {V(0), V(-10, 0, 0), V(10, 0, 0), V(0)});
+            w.Turns("Body", {t0, t1, t2, t4}, {V(0), V(-10, 0, 0), V(10, 0, 0), V(0)});
             for (float side : {-1.0f, 1.0f})
-                Turns(w, side < 0 ? "Body/ArmL" : "Body/ArmR", {t0, t1, t2, t3, t4},
+                w.Turns(side < 0 ? "Body/ArmL" : "Body/ArmR", {t0, t1, t2, t3, t4},
                       {V(0), V(-40, side * 30, side * 40), V(-90, -side * 10, 0), V(-80, 0, 0), V(0)});
-            Grows(w, "Body/Core", {t0, t1, t2, t3, t4}, {V(1), V(1.7f), V(0.8f), V(1.1f), V(1)});
-            Turns(w, "Body/Shards", {t0, t1, t2, t4}, {V(0), V(0, 180, 0), V(0, 300, 0), V(0, 360, 0)});
+            w.Grows("Body/Core", {t0, t1, t2, t3, t4}, {V(1), V(1.7f), V(0.8f), V(1.1f), V(1)});
+            w.Turns("Body/Shards", {t0, t1, t2, t4}, {V(0), V(0, 180, 0), V(0, 300, 0), V(0, 360, 0)});
             return w.Done();
         }
         case Motion::Death: {
             W w(r, name, 1.5f, WrapMode::Once);
             const float drop = -0.85f * BodyHeight(r);
             const float t0 = 0, t1 = 0.3f, t2 = 0.9f, t4 = 1.5f;
-            Shifts(w, "Body", {t0, t1, t2, t4}, {V(0), V(0, 0.2f, 0), V(0, drop, 0), V(0, drop, 0)});
-            Turns(w, "Body", {t0, t1, t2, t4}, {V(0), V(-14, 0, 0), V(30, 0, 10), V(34, 0, 12)});
+            w.Shifts("Body", {t0, t1, t2, t4}, {V(0), V(0, 0.2f, 0), V(0, drop, 0), V(0, drop, 0)});
+            w.Turns("Body", {t0, t1, t2, t4}, {V(0), V(-14, 0, 0), V(30, 0, 10), V(34, 0, 12)});
             for (float side : {-1.0f, 1.0f})
-                Turns(w, side < 0 ? "Body/ArmL" : "Body/ArmR", {t0, t1, t2, t4},
+                w.Turns(side < 0 ? "Body/ArmL" : "Body/ArmR", {t0, t1, t2, t4},
                       {V(0), V(-120, 0, side * 30), V(30, 0, side * 60), V(40, 0, side * 70)});
-            Turns(w, "Body/Head", {t0, t2, t4}, {V(0), V(30, 0, 0), V(36, 0, 0)});
-            Grows(w, "Body/Core", {t0, t1, t2, t4}, {V(1), V(1.6f), V(0.3f), V(0.05f)});
-            Turns(w, "Body/Shards", {t0, t2, t4}, {V(0), V(0, 120, 0), V(0, 130, 0)});
-            Grows(w, "Body/Shards", {t0, t2, t4}, {V(1), V(1.6f, 0.2f, 1.6f), V(1.7f, 0.1f, 1.7f)});
+            w.Turns("Body/Head", {t0, t2, t4}, {V(0), V(30, 0, 0), V(36, 0, 0)});
+            w.Grows("Body/Core", {t0, t1, t2, t4}, {V(1), V(1.6f), V(0.3f), V(0.05f)});
+            w.Turns("Body/Shards", {t0, t2, t4}, {V(0), V(0, 120, 0), V(0, 130, 0)});
+            w.Grows("Body/Shards", {t0, t2, t4}, {V(1), V(1.6f, 0.2f, 1.6f), V(1.7f, 0.1f, 1.7f)});
             return w.Done();
         }
         case Motion::Swim: break;
@@ -547,36 +532,36 @@ std::shared_ptr<const engine::AnimationClip> Plant(const ModelRecipe& r, Motion 
             const float L = CreatureClips::LengthOf(Motion::Cast);
             W w(r, name, L, WrapMode::Once);
             const float t0 = 0, t1 = 0.4f * L, t2 = 0.55f * L, t3 = 0.8f * L, t4 = L;
-            Turns(w, "Stalk", {t0, t1, t2, t4}, {V(0), V(-22, 0, 0), V(16, 0, 0), V(0)});
-            Turns(w, "Stalk/Stalk2", {t0, t1, t2, t4}, {V(0), V(-20, 0, 0), V(14, 0, 0), V(0)});
-            Turns(w, "Stalk/Stalk2/Head", {t0, t1, t2, t3, t4}, {V(0), V(-20, 0, 0), V(16, 0, 0), V(6, 0, 0), V(0)});
-            Turns(w, "Stalk/Stalk2/Head/Jaw", {t0, t1, t2, t3, t4}, {V(0), V(10, 0, 0), V(55, 0, 0), V(30, 0, 0), V(0)});
-            Grows(w, "Stalk/Stalk2/Head", {t0, t1, t2, t4}, {V(1), V(1.2f, 1.15f, 0.9f), V(0.95f, 0.95f, 1.15f), V(1)});
-            Turns(w, "LeafL", {t0, t1, t4}, {V(0), V(0, 0, 25), V(0)});
-            Turns(w, "LeafR", {t0, t1, t4}, {V(0), V(0, 0, -25), V(0)});
+            w.Turns("Stalk", {t0, t1, t2, t4}, {V(0), V(-22, 0, 0), V(16, 0, 0), V(0)});
+            w.Turns("Stalk/Stalk2", {t0, t1, t2, t4}, {V(0), V(-20, 0, 0), V(14, 0, 0), V(0)});
+            w.Turns("Stalk/Stalk2/Head", {t0, t1, t2, t3, t4}, {V(0), V(-20, 0, 0), V(16, 0, 0), V(6, 0, 0), V(0)});
+            w.Turns("Stalk/Stalk2/Head/Jaw", {t0, t1, t2, t3, t4}, {V(0), V(10, 0, 0), V(55, 0, 0), V(30, 0, 0), V(0)});
+            w.Grows("Stalk/Stalk2/Head", {t0, t1, t2, t4}, {V(1), V(1.2f, 1.15f, 0.9f), V(0.95f, 0.95f, 1.15f), V(1)});
+            w.Turns("LeafL", {t0, t1, t4}, {V(0), V(0, 0, 25), V(0)});
+            w.Turns("LeafR", {t0, t1, t4}, {V(0), V(0, 0, -25), V(0)});
             return w.Done();
         }
         case Motion::Attack: {
             const float L = CreatureClips::LengthOf(m);
             W w(r, name, L, WrapMode::Once);
             const float t0 = 0, t1 = 0.3f * L, t2 = 0.45f * L, t3 = 0.7f * L, t4 = L;
-            Turns(w, "Stalk", {t0, t1, t2, t3, t4}, {V(0), V(-16, 0, 0), V(28, 0, 0), V(10, 0, 0), V(0)});
-            Turns(w, "Stalk/Stalk2", {t0, t1, t2, t3, t4}, {V(0), V(-24, 0, 0), V(30, 0, 0), V(8, 0, 0), V(0)});
-            Turns(w, "Stalk/Stalk2/Head", {t0, t1, t2, t4}, {V(0), V(-16, 0, 0), V(20, 0, 0), V(0)});
-            Turns(w, "Stalk/Stalk2/Head/Jaw", {t0, t1, t2, t3, t4}, {V(0), V(60, 0, 0), V(0), V(30, 0, 0), V(0)});
-            Grows(w, "Stalk/Stalk2/Head", {t0, t4}, {V(1), V(1)});
+            w.Turns("Stalk", {t0, t1, t2, t3, t4}, {V(0), V(-16, 0, 0), V(28, 0, 0), V(10, 0, 0), V(0)});
+            w.Turns("Stalk/Stalk2", {t0, t1, t2, t3, t4}, {V(0), V(-24, 0, 0), V(30, 0, 0), V(8, 0, 0), V(0)});
+            w.Turns("Stalk/Stalk2/Head", {t0, t1, t2, t4}, {V(0), V(-16, 0, 0), V(20, 0, 0), V(0)});
+            w.Turns("Stalk/Stalk2/Head/Jaw", {t0, t1, t2, t3, t4}, {V(0), V(60, 0, 0), V(0), V(30, 0, 0), V(0)});
+            w.Grows("Stalk/Stalk2/Head", {t0, t4}, {V(1), V(1)});
             leaves(w, 0.0f);
             return w.Done();
         }
         case Motion::Death: {
             W w(r, name, 1.5f, WrapMode::Once);
             const float t0 = 0, t1 = 0.3f, t2 = 0.9f, t4 = 1.5f;
-            Turns(w, "Stalk", {t0, t1, t2, t4}, {V(0), V(-14, 0, 0), V(50, 0, 20), V(62, 0, 24)});
-            Turns(w, "Stalk/Stalk2", {t0, t1, t2, t4}, {V(0), V(-10, 0, 0), V(40, 0, 0), V(48, 0, 0)});
-            Turns(w, "Stalk/Stalk2/Head", {t0, t2, t4}, {V(0), V(30, 0, 0), V(34, 0, 0)});
-            Turns(w, "Stalk/Stalk2/Head/Jaw", {t0, t1, t4}, {V(0), V(50, 0, 0), V(20, 0, 0)});
-            Grows(w, "Stalk/Stalk2/Head", {t0, t2, t4}, {V(1), V(0.85f), V(0.8f)});
-            for (const char* leaf : {"LeafL", "LeafR", "LeafB"}) Turns(w, leaf, {t0, t2, t4}, {V(0), V(20, 0, 0), V(24, 0, 0)});
+            w.Turns("Stalk", {t0, t1, t2, t4}, {V(0), V(-14, 0, 0), V(50, 0, 20), V(62, 0, 24)});
+            w.Turns("Stalk/Stalk2", {t0, t1, t2, t4}, {V(0), V(-10, 0, 0), V(40, 0, 0), V(48, 0, 0)});
+            w.Turns("Stalk/Stalk2/Head", {t0, t2, t4}, {V(0), V(30, 0, 0), V(34, 0, 0)});
+            w.Turns("Stalk/Stalk2/Head/Jaw", {t0, t1, t4}, {V(0), V(50, 0, 0), V(20, 0, 0)});
+            w.Grows("Stalk/Stalk2/Head", {t0, t2, t4}, {V(1), V(0.85f), V(0.8f)});
+            for (const char* leaf : {"LeafL", "LeafR", "LeafB"}) w.Turns(leaf, {t0, t2, t4}, {V(0), V(20, 0, 0), V(24, 0, 0)});
             return w.Done();
         }
         case Motion::Swim: break;

@@ -72,6 +72,10 @@ void CreatureRigs::Eyes(MeshBuilder& m, const glm::vec3& at, float size, const g
     PartShapes::BoxPair(m, at + glm::vec3(0.12f * size, 0.25f * size, 0.3f * size), glm::vec3(0.2f * size, 0.3f * size, 0.3f * size));
 }
 
+void CreatureRigs::GlowEyes(MeshBuilder& m, const glm::vec3& head) {
+    Eyes(m, {0.99f * head.x, 0.3f * head.y, 0.75f * head.z}, 0.36f * head.y, glm::vec4(1.0f));
+}
+
 void CreatureRigs::Crown(MeshBuilder& m, float radius, float height, int points, const glm::vec4& band, const glm::vec4& jewel) {
     m.SetColor(band).SetJitter(0.05f);
     m.Cylinder({0, 0, 0}, 0.45f * height, radius, radius * 1.06f, points * 2, false);

@@ -78,6 +78,9 @@ public:
                         const glm::vec3& eulerDegrees = glm::vec3(0.0f));
     // Eyes on both sides of a head, given the +X one.
     static void Eyes(MeshBuilder& m, const glm::vec3& at, float size, const glm::vec4& color);
+    // White eyes a little larger than the ordinary ones of a head of half sizes `head`, drawn
+    // over them with the Glow material.
+    static void GlowEyes(MeshBuilder& m, const glm::vec3& head);
     // A ring of spikes or points, for crowns and collars.
     static void Crown(MeshBuilder& m, float radius, float height, int points, const glm::vec4& band, const glm::vec4& jewel);
 };

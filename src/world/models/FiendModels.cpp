@@ -328,11 +328,9 @@ void FiendModels::Mantis(ModelAssets& a, ModelRecipe& r) {
         m.Limb({0, 0, 0}, {0.1f, 0.08f, 0.02f}, 0.025f, 0.02f, 4);
         m.Limb({0.1f, 0.08f, 0.02f}, {0.16f, -0.5f, 0.06f}, 0.02f, 0.012f, 4);
     });
-    for (float side : {-1.0f, 1.0f}) {
-        const int leg = r.Add(side < 0 ? "LegML" : "LegMR", j.body, {side * 0.08f, -0.02f, 0.08f}, {0, side < 0 ? 180.0f : 0.0f, 0},
-                              midLeg, MaterialRole::Plain);
-        (void)leg;
-    }
+    for (float side : {-1.0f, 1.0f})
+        r.Add(side < 0 ? "LegML" : "LegMR", j.body, {side * 0.08f, -0.02f, 0.08f}, {0, side < 0 ? 180.0f : 0.0f, 0}, midLeg,
+              MaterialRole::Plain);
     for (int side = 0; side < 2; ++side)
         Rigs::AddExtra(a, r, side == 0 ? "ScytheL" : "ScytheR", j.arms[side], {0, 0, 0}, "Mantis.Scythe", [&](MeshBuilder& m) {
             m.SetColor(s.claw).SetJitter(0.04f);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -32,16 +31,6 @@ const Leg kBR{"Body/LegBR", "Body/LegBR/ShinBR", true};
 const Leg kLegs[4] = {kFL, kFR, kBL, kBR};
 
 float Pos(float x) { return std::max(0.0f, x); }
-
-// Keys of one joint at the given times.
-void Turns(W& w, const char* path, std::initializer_list<float> times, std::initializer_list<V> values) {
-    auto v = values.begin();
-    for (float t : times) w.Turn(path, t, *v++);
-}
-void Shifts(W& w, const char* path, std::initializer_list<float> times, std::initializer_list<V> values) {
-    auto v = values.begin();
-    for (float t : times) w.Shift(path, t, *v++);
-}
 
 // A wing pose: `fold` 0 (spread as at rest) to 1 (laid back along the body), `raise` and
 // `tipRaise` in degrees of the tips going up.
@@ -145,23 +134,23 @@ std::shared_ptr<const engine::AnimationClip> Make(const ModelRecipe& r, HorseCli
             const float L = 1.0f;
             W w(r, loop ? "Fight" : "Attack1", L, loop ? WrapMode::Loop : WrapMode::Once);
             const float t0 = 0.0f, t1 = 0.3f * L, t2 = 0.5f * L, t3 = 0.72f * L, t4 = L;
-            Shifts(w, kBody, {t0, t1, t2, t3, t4}, {V(0), V(0, 0.3f, -0.2f), V(0, 0.12f, -0.05f), V(0, 0.04f, 0), V(0)});
-            Turns(w, kBody, {t0, t1, t2, t3, t4}, {V(0), V(-32, 0, 0), V(-12, 0, 0), V(-4, 0, 0), V(0)});
+            w.Shifts(kBody, {t0, t1, t2, t3, t4}, {V(0), V(0, 0.3f, -0.2f), V(0, 0.12f, -0.05f), V(0, 0.04f, 0), V(0)});
+            w.Turns(kBody, {t0, t1, t2, t3, t4}, {V(0), V(-32, 0, 0), V(-12, 0, 0), V(-4, 0, 0), V(0)});
             for (const Leg& leg : {kBL, kBR}) {
-                Turns(w, leg.upper, {t0, t1, t2, t3, t4}, {V(0), V(28, 0, 0), V(10, 0, 0), V(3, 0, 0), V(0)});
-                Turns(w, leg.lower, {t0, t1, t2, t3, t4}, {V(0), V(8, 0, 0), V(4, 0, 0), V(0), V(0)});
+                w.Turns(leg.upper, {t0, t1, t2, t3, t4}, {V(0), V(28, 0, 0), V(10, 0, 0), V(3, 0, 0), V(0)});
+                w.Turns(leg.lower, {t0, t1, t2, t3, t4}, {V(0), V(8, 0, 0), V(4, 0, 0), V(0), V(0)});
             }
             const float lag[2] = {0.0f, 0.04f};  // the right foreleg a beat behind the left
             int k = 0;
             for (const Leg& leg : {kFL, kFR}) {
                 const float d = lag[k++];
-                Turns(w, leg.upper, {t0, t1 + d, t2 + d, t3, t4}, {V(0), V(-58, 0, 0), V(-14, 0, 0), V(-4, 0, 0), V(0)});
-                Turns(w, leg.lower, {t0, t1 + d, t2 + d, t3, t4}, {V(0), V(80, 0, 0), V(18, 0, 0), V(4, 0, 0), V(0)});
+                w.Turns(leg.upper, {t0, t1 + d, t2 + d, t3, t4}, {V(0), V(-58, 0, 0), V(-14, 0, 0), V(-4, 0, 0), V(0)});
+                w.Turns(leg.lower, {t0, t1 + d, t2 + d, t3, t4}, {V(0), V(80, 0, 0), V(18, 0, 0), V(4, 0, 0), V(0)});
             }
-            Turns(w, kNeck, {t0, t1, t2, t4}, {V(0), V(-14, 0, 0), V(10, 0, 0), V(0)});
-            Turns(w, kHead, {t0, t1, t2, t4}, {V(0), V(-10, 0, 0), V(12, 0, 0), V(0)});
-            Turns(w, kJaw, {t0, t1, t2, t4}, {V(0), V(16, 0, 0), V(4, 0, 0), V(0)});
-            Turns(w, kTail, {t0, t1, t2, t4}, {V(-5, 0, 0), V(-24, 0, 0), V(-8, 0, 0), V(-5, 0, 0)});
+            w.Turns(kNeck, {t0, t1, t2, t4}, {V(0), V(-14, 0, 0), V(10, 0, 0), V(0)});
+            w.Turns(kHead, {t0, t1, t2, t4}, {V(0), V(-10, 0, 0), V(12, 0, 0), V(0)});
+            w.Turns(kJaw, {t0, t1, t2, t4}, {V(0), V(16, 0, 0), V(4, 0, 0), V(0)});
+            w.Turns(kTail, {t0, t1, t2, t4}, {V(-5, 0, 0), V(-24, 0, 0), V(-8, 0, 0), V(-5, 0, 0)});
             WingKey(w, t0, 1.0f, 0.0f, 0.0f);
             WingKey(w, t1, 0.1f, 48.0f, 30.0f);
             WingKey(w, t2, 0.2f, -12.0f, -8.0f);
@@ -173,19 +162,19 @@ std::shared_ptr<const engine::AnimationClip> Make(const ModelRecipe& r, HorseCli
             const float L = 0.9f;
             W w(r, "Attack2", L, WrapMode::Once);
             const float t0 = 0.0f, t1 = 0.22f, t2 = 0.42f, t3 = 0.62f, t4 = L;
-            Shifts(w, kBody, {t0, t1, t2, t3, t4}, {V(0), V(0, 0.05f, 0.1f), V(0, 0.16f, 0.16f), V(0, 0.04f, 0.05f), V(0)});
-            Turns(w, kBody, {t0, t1, t2, t3, t4}, {V(0), V(8, 0, 0), V(22, 0, 0), V(6, 0, 0), V(0)});
+            w.Shifts(kBody, {t0, t1, t2, t3, t4}, {V(0), V(0, 0.05f, 0.1f), V(0, 0.16f, 0.16f), V(0, 0.04f, 0.05f), V(0)});
+            w.Turns(kBody, {t0, t1, t2, t3, t4}, {V(0), V(8, 0, 0), V(22, 0, 0), V(6, 0, 0), V(0)});
             for (const Leg& leg : {kBL, kBR}) {
-                Turns(w, leg.upper, {t0, t1, t2, t3, t4}, {V(0), V(-20, 0, 0), V(62, 0, 0), V(10, 0, 0), V(0)});
-                Turns(w, leg.lower, {t0, t1, t2, t3, t4}, {V(0), V(45, 0, 0), V(8, 0, 0), V(20, 0, 0), V(0)});
+                w.Turns(leg.upper, {t0, t1, t2, t3, t4}, {V(0), V(-20, 0, 0), V(62, 0, 0), V(10, 0, 0), V(0)});
+                w.Turns(leg.lower, {t0, t1, t2, t3, t4}, {V(0), V(45, 0, 0), V(8, 0, 0), V(20, 0, 0), V(0)});
             }
             for (const Leg& leg : {kFL, kFR}) {
-                Turns(w, leg.upper, {t0, t1, t2, t3, t4}, {V(0), V(-6, 0, 0), V(-24, 0, 0), V(-6, 0, 0), V(0)});
-                Turns(w, leg.lower, {t0, t1, t2, t4}, {V(0), V(10, 0, 0), V(6, 0, 0), V(0)});
+                w.Turns(leg.upper, {t0, t1, t2, t3, t4}, {V(0), V(-6, 0, 0), V(-24, 0, 0), V(-6, 0, 0), V(0)});
+                w.Turns(leg.lower, {t0, t1, t2, t4}, {V(0), V(10, 0, 0), V(6, 0, 0), V(0)});
             }
-            Turns(w, kNeck, {t0, t1, t2, t3, t4}, {V(0), V(10, 0, 0), V(24, 0, 0), V(6, 0, 0), V(0)});
-            Turns(w, kHead, {t0, t2, t4}, {V(0), V(10, 0, 0), V(0)});
-            Turns(w, kTail, {t0, t1, t2, t3, t4}, {V(-5, 0, 0), V(-12, 0, 0), V(-48, 0, 0), V(-12, 0, 0), V(-5, 0, 0)});
+            w.Turns(kNeck, {t0, t1, t2, t3, t4}, {V(0), V(10, 0, 0), V(24, 0, 0), V(6, 0, 0), V(0)});
+            w.Turns(kHead, {t0, t2, t4}, {V(0), V(10, 0, 0), V(0)});
+            w.Turns(kTail, {t0, t1, t2, t3, t4}, {V(-5, 0, 0), V(-12, 0, 0), V(-48, 0, 0), V(-12, 0, 0), V(-5, 0, 0)});
             WingKey(w, t0, 1.0f, 0.0f, 0.0f);
             WingKey(w, t1, 0.5f, 18.0f, 8.0f);
             WingKey(w, t2, 0.0f, 55.0f, 35.0f);
@@ -196,11 +185,11 @@ std::shared_ptr<const engine::AnimationClip> Make(const ModelRecipe& r, HorseCli
         case HorseClips::Hit: {
             W w(r, "Hit", 0.5f, WrapMode::Once);
             const float t0 = 0.0f, t1 = 0.12f, t2 = 0.5f;
-            Shifts(w, kBody, {t0, t1, t2}, {V(0), V(0, 0.02f, -0.08f), V(0)});
-            Turns(w, kBody, {t0, t1, t2}, {V(0), V(-4, 0, 7), V(0)});
-            Turns(w, kNeck, {t0, t1, t2}, {V(0), V(-18, -6, 0), V(0)});
-            Turns(w, kHead, {t0, t1, t2}, {V(0), V(-10, 0, 0), V(0)});
-            Turns(w, kTail, {t0, t1, t2}, {V(-5, 0, 0), V(-18, 0, 0), V(-5, 0, 0)});
+            w.Shifts(kBody, {t0, t1, t2}, {V(0), V(0, 0.02f, -0.08f), V(0)});
+            w.Turns(kBody, {t0, t1, t2}, {V(0), V(-4, 0, 7), V(0)});
+            w.Turns(kNeck, {t0, t1, t2}, {V(0), V(-18, -6, 0), V(0)});
+            w.Turns(kHead, {t0, t1, t2}, {V(0), V(-10, 0, 0), V(0)});
+            w.Turns(kTail, {t0, t1, t2}, {V(-5, 0, 0), V(-18, 0, 0), V(-5, 0, 0)});
             WingKey(w, t0, 1.0f, 0.0f, 0.0f);
             WingKey(w, t1, 0.6f, 25.0f, 15.0f);
             WingKey(w, t2, 1.0f, 0.0f, 0.0f);
@@ -211,21 +200,21 @@ std::shared_ptr<const engine::AnimationClip> Make(const ModelRecipe& r, HorseCli
             const float t0 = 0.0f, t1 = 0.35f, t2 = 0.8f, t3 = 1.1f, t4 = 1.5f;
             // Drops to the height of half its barrel, rolled onto the left side.
             const float lie = -0.72f * r.joint(r.Find(kBody)).position.y;
-            Shifts(w, kBody, {t0, t1, t2, t3, t4},
+            w.Shifts(kBody, {t0, t1, t2, t3, t4},
                    {V(0), V(0, lie * 0.25f, 0.02f), V(-0.3f, lie * 0.75f, 0), V(-0.42f, lie * 0.97f, 0), V(-0.42f, lie, 0)});
-            Turns(w, kBody, {t0, t1, t2, t3, t4}, {V(0), V(9, 0, 0), V(5, 0, 45), V(0, 0, 84), V(0, 0, 88)});
+            w.Turns(kBody, {t0, t1, t2, t3, t4}, {V(0), V(9, 0, 0), V(5, 0, 45), V(0, 0, 84), V(0, 0, 88)});
             for (const Leg& leg : {kFL, kFR}) {
-                Turns(w, leg.upper, {t0, t1, t2, t3, t4}, {V(0), V(-10, 0, 0), V(10, 0, 0), V(22, 0, 0), V(16, 0, 0)});
-                Turns(w, leg.lower, {t0, t1, t2, t3, t4}, {V(0), V(82, 0, 0), V(40, 0, 0), V(16, 0, 0), V(10, 0, 0)});
+                w.Turns(leg.upper, {t0, t1, t2, t3, t4}, {V(0), V(-10, 0, 0), V(10, 0, 0), V(22, 0, 0), V(16, 0, 0)});
+                w.Turns(leg.lower, {t0, t1, t2, t3, t4}, {V(0), V(82, 0, 0), V(40, 0, 0), V(16, 0, 0), V(10, 0, 0)});
             }
             for (const Leg& leg : {kBL, kBR}) {
-                Turns(w, leg.upper, {t0, t1, t2, t3, t4}, {V(0), V(16, 0, 0), V(0), V(-16, 0, 0), V(-20, 0, 0)});
-                Turns(w, leg.lower, {t0, t1, t2, t3, t4}, {V(0), V(50, 0, 0), V(30, 0, 0), V(10, 0, 0), V(10, 0, 0)});
+                w.Turns(leg.upper, {t0, t1, t2, t3, t4}, {V(0), V(16, 0, 0), V(0), V(-16, 0, 0), V(-20, 0, 0)});
+                w.Turns(leg.lower, {t0, t1, t2, t3, t4}, {V(0), V(50, 0, 0), V(30, 0, 0), V(10, 0, 0), V(10, 0, 0)});
             }
-            Turns(w, kNeck, {t0, t1, t2, t3, t4}, {V(0), V(26, 0, 0), V(14, 0, 0), V(6, 0, -10), V(10, 0, -12)});
-            Turns(w, kHead, {t0, t1, t3, t4}, {V(0), V(14, 0, 0), V(20, 0, 0), V(22, 0, 0)});
-            Turns(w, kJaw, {t0, t2, t3, t4}, {V(0), V(0), V(12, 0, 0), V(9, 0, 0)});
-            Turns(w, kTail, {t0, t1, t3, t4}, {V(-5, 0, 0), V(10, 0, 0), V(28, 0, 0), V(30, 0, 0)});
+            w.Turns(kNeck, {t0, t1, t2, t3, t4}, {V(0), V(26, 0, 0), V(14, 0, 0), V(6, 0, -10), V(10, 0, -12)});
+            w.Turns(kHead, {t0, t1, t3, t4}, {V(0), V(14, 0, 0), V(20, 0, 0), V(22, 0, 0)});
+            w.Turns(kJaw, {t0, t2, t3, t4}, {V(0), V(0), V(12, 0, 0), V(9, 0, 0)});
+            w.Turns(kTail, {t0, t1, t3, t4}, {V(-5, 0, 0), V(10, 0, 0), V(28, 0, 0), V(30, 0, 0)});
             WingKey(w, t0, 1.0f, 0.0f, 0.0f);
             WingKey(w, t1, 0.7f, 20.0f, 10.0f);
             WingKey(w, t3, 0.85f, -18.0f, -10.0f);
@@ -256,16 +245,16 @@ std::shared_ptr<const engine::AnimationClip> Make(const ModelRecipe& r, HorseCli
         case HorseClips::Howl: {
             W w(r, "Howl", 2.0f, WrapMode::Once);
             const float t0 = 0.0f, t1 = 0.4f, t2 = 0.8f, t3 = 1.5f, t4 = 2.0f;
-            Shifts(w, kBody, {t0, t1, t2, t3, t4}, {V(0), V(0, 0.08f, -0.04f), V(0, 0.1f, -0.05f), V(0, 0.08f, -0.04f), V(0)});
-            Turns(w, kBody, {t0, t1, t2, t3, t4}, {V(0), V(-10, 0, 0), V(-14, 0, 0), V(-10, 0, 0), V(0)});
-            Turns(w, kNeck, {t0, t1, t2, t3, t4}, {V(0), V(-30, 0, 0), V(-38, 0, 0), V(-34, 0, 0), V(0)});
-            Turns(w, kHead, {t0, t1, t2, t3, t4}, {V(0), V(-25, 0, 0), V(-35, 0, 0), V(-30, 0, 0), V(0)});
-            Turns(w, kJaw, {t0, t1, t2, t3, t4}, {V(0), V(16, 0, 0), V(28, 0, 0), V(25, 0, 0), V(0)});
-            Turns(w, kFL.upper, {t0, t1, t2, t3, t4}, {V(0), V(-40, 0, 0), V(-46, 0, 0), V(-40, 0, 0), V(0)});
-            Turns(w, kFL.lower, {t0, t1, t2, t3, t4}, {V(0), V(70, 0, 0), V(76, 0, 0), V(70, 0, 0), V(0)});
+            w.Shifts(kBody, {t0, t1, t2, t3, t4}, {V(0), V(0, 0.08f, -0.04f), V(0, 0.1f, -0.05f), V(0, 0.08f, -0.04f), V(0)});
+            w.Turns(kBody, {t0, t1, t2, t3, t4}, {V(0), V(-10, 0, 0), V(-14, 0, 0), V(-10, 0, 0), V(0)});
+            w.Turns(kNeck, {t0, t1, t2, t3, t4}, {V(0), V(-30, 0, 0), V(-38, 0, 0), V(-34, 0, 0), V(0)});
+            w.Turns(kHead, {t0, t1, t2, t3, t4}, {V(0), V(-25, 0, 0), V(-35, 0, 0), V(-30, 0, 0), V(0)});
+            w.Turns(kJaw, {t0, t1, t2, t3, t4}, {V(0), V(16, 0, 0), V(28, 0, 0), V(25, 0, 0), V(0)});
+            w.Turns(kFL.upper, {t0, t1, t2, t3, t4}, {V(0), V(-40, 0, 0), V(-46, 0, 0), V(-40, 0, 0), V(0)});
+            w.Turns(kFL.lower, {t0, t1, t2, t3, t4}, {V(0), V(70, 0, 0), V(76, 0, 0), V(70, 0, 0), V(0)});
             for (const Leg& leg : {kBL, kBR})
-                Turns(w, leg.upper, {t0, t1, t2, t3, t4}, {V(0), V(9, 0, 0), V(12, 0, 0), V(9, 0, 0), V(0)});
-            Turns(w, kTail, {t0, t1, t2, t3, t4}, {V(-5, 0, 0), V(-16, 0, 0), V(-22, 0, 0), V(-16, 0, 0), V(-5, 0, 0)});
+                w.Turns(leg.upper, {t0, t1, t2, t3, t4}, {V(0), V(9, 0, 0), V(12, 0, 0), V(9, 0, 0), V(0)});
+            w.Turns(kTail, {t0, t1, t2, t3, t4}, {V(-5, 0, 0), V(-16, 0, 0), V(-22, 0, 0), V(-16, 0, 0), V(-5, 0, 0)});
             WingKey(w, t0, 1.0f, 0.0f, 0.0f);
             WingKey(w, t1, 0.1f, 40.0f, 25.0f);
             WingKey(w, t2, 0.0f, 58.0f, 35.0f);
@@ -294,7 +283,7 @@ std::shared_ptr<const engine::AnimationClip> HorseClips::Get(ModelAssets& assets
 std::shared_ptr<const engine::AnimationClip> HorseClips::EggWobble(ModelAssets& assets, const ModelRecipe& rig) {
     return assets.Clip("Egg.Wobble", [&] {
         W w(rig, "Wobble", 2.4f, WrapMode::Loop);
-        Turns(w, "Shell", {0.0f, 0.12f, 0.26f, 0.4f, 0.55f, 2.4f},
+        w.Turns("Shell", {0.0f, 0.12f, 0.26f, 0.4f, 0.55f, 2.4f},
               {V(0), V(0, 0, 9), V(0, 0, -7), V(0, 0, 4), V(0), V(0)});
         return w.Done();
     });

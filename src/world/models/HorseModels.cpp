@@ -1,7 +1,9 @@
 #include "world/models/HorseModels.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "world/models/HorseClips.h"
@@ -214,6 +216,26 @@ void GlowEyesMesh(MeshBuilder& m, const Build& b) {
     PartShapes::BoxPair(m, glm::vec3(0.13f, 0.06f, 0.16f) * s, glm::vec3(0.03f, 0.065f, 0.075f) * s);
 }
 
+struct ClipSlot {
+    const char* name;  // the name the game plays it by
+    HorseClips::Motion motion;
+};
+
+void AddClips(ModelAssets& a, ModelRecipe& r, bool foal, std::initializer_list<ClipSlot> slots) {
+    for (const ClipSlot& s : slots) r.AddClip(s.name, HorseClips::Get(a, r, foal, s.motion));
+}
+
+// A horse that fights the player: the clips its enemy settings name, the second idle being
+// `secondIdle` and the attack the rearing fight.
+void AddEnemyClips(ModelAssets& a, ModelRecipe& r, CreatureClipNames names, HorseClips::Motion secondIdle) {
+    r.clipNames = std::move(names);
+    const CreatureClipNames& n = r.clipNames;
+    AddClips(a, r, false,
+             {{n.idleAnimName[0].c_str(), HorseClips::Idle}, {n.idleAnimName[1].c_str(), secondIdle},
+              {n.runningAnimName.c_str(), HorseClips::Run}, {n.attackAnimName.c_str(), HorseClips::Fight},
+              {n.deathAnimName.c_str(), HorseClips::Death}, {n.swimAnimName.c_str(), HorseClips::Swim}});
+}
+
 }  // namespace
 
 void HorseModels::Body(ModelAssets& a, ModelRecipe& r, const Look& look) {
@@ -301,11 +323,10 @@ void HorseModels::Player(ModelAssets& a, ModelRecipe& r) {
     look.scale = 5.0f;
     r.look.skinned = true;
     Body(a, r, look);
-    const char* slots[] = {"Idle", "Walk", "Run", "Attack1", "Attack2", "Hit", "Death", "Swim", "Hover", "Eat", "Howl"};
-    const HorseClips::Motion motions[] = {HorseClips::Idle,   HorseClips::Walk,  HorseClips::Run,  HorseClips::Attack1,
-                                          HorseClips::Attack2, HorseClips::Hit,  HorseClips::Death, HorseClips::Swim,
-                                          HorseClips::Hover,  HorseClips::Eat,   HorseClips::Howl};
-    for (int i = 0; i < 11; ++i) r.AddClip(slots[i], HorseClips::Get(a, r, false, motions[i]));
+    AddClips(a, r, false,
+             {{"Idle", HorseClips::Idle}, {"Walk", HorseClips::Walk}, {"Run", HorseClips::Run}, {"Attack1", HorseClips::Attack1},
+              {"Attack2", HorseClips::Attack2}, {"Hit", HorseClips::Hit}, {"Death", HorseClips::Death}, {"Swim", HorseClips::Swim},
+              {"Hover", HorseClips::Hover}, {"Eat", HorseClips::Eat}, {"Howl", HorseClips::Howl}});
     r.modelCollider = true;
 }
 
@@ -325,11 +346,9 @@ void HorseModels::Family(ModelAssets& a, ModelRecipe& r, int familyNumber) {
     look.body = Palette::Hex(c.body);
     look.wings = Palette::Hex(c.wings);
     Body(a, r, look);
-    const bool foal = look.foal;
-    const char* slots[] = {"Idle", "Walk", "Run", "Fight", "Kick", "Hit", "Dying"};
-    const HorseClips::Motion motions[] = {HorseClips::Idle, HorseClips::Walk, HorseClips::Run,  HorseClips::Fight,
-                                          HorseClips::Attack2, HorseClips::Hit, HorseClips::Death};
-    for (int i = 0; i < 7; ++i) r.AddClip(slots[i], HorseClips::Get(a, r, foal, motions[i]));
+    AddClips(a, r, look.foal,
+             {{"Idle", HorseClips::Idle}, {"Walk", HorseClips::Walk}, {"Run", HorseClips::Run}, {"Fight", HorseClips::Fight},
+              {"Kick", HorseClips::Attack2}, {"Hit", HorseClips::Hit}, {"Dying", HorseClips::Death}});
 }
 
 void HorseModels::Young(ModelAssets& a, ModelRecipe& r, int eggNumber) {
@@ -343,10 +362,9 @@ void HorseModels::Young(ModelAssets& a, ModelRecipe& r, int eggNumber) {
     look.body = Palette::Hex(body[i]);
     look.wings = Palette::Hex(wings[i]);
     Body(a, r, look);
-    const char* slots[] = {"Idle", "Walk", "Run", "Play", "Kick", "Hit", "Dying"};
-    const HorseClips::Motion motions[] = {HorseClips::Idle, HorseClips::Walk, HorseClips::Run,  HorseClips::Graze,
-                                          HorseClips::Attack2, HorseClips::Hit, HorseClips::Death};
-    for (int k = 0; k < 7; ++k) r.AddClip(slots[k], HorseClips::Get(a, r, true, motions[k]));
+    AddClips(a, r, true,
+             {{"Idle", HorseClips::Idle}, {"Walk", HorseClips::Walk}, {"Run", HorseClips::Run}, {"Play", HorseClips::Graze},
+              {"Kick", HorseClips::Attack2}, {"Hit", HorseClips::Hit}, {"Dying", HorseClips::Death}});
 }
 
 void HorseModels::Egg(ModelAssets& a, ModelRecipe& r, int eggNumber) {
@@ -387,13 +405,7 @@ void HorseModels::Rival(ModelAssets& a, ModelRecipe& r) {
     look.glowEyes = true;
     look.glow = Palette::Hex(0xff3b2f);
     Body(a, r, look);
-    r.clipNames = {{"Idle", "Paw"}, "Gallop", "Rear", "Death", "Swim", ""};
-    r.AddClip("Idle", HorseClips::Get(a, r, false, HorseClips::Idle));
-    r.AddClip("Paw", HorseClips::Get(a, r, false, HorseClips::Graze));
-    r.AddClip("Gallop", HorseClips::Get(a, r, false, HorseClips::Run));
-    r.AddClip("Rear", HorseClips::Get(a, r, false, HorseClips::Fight));
-    r.AddClip("Death", HorseClips::Get(a, r, false, HorseClips::Death));
-    r.AddClip("Swim", HorseClips::Get(a, r, false, HorseClips::Swim));
+    AddEnemyClips(a, r, {{"Idle", "Paw"}, "Gallop", "Rear", "Death", "Swim", ""}, HorseClips::Graze);
 }
 
 void HorseModels::Clan(ModelAssets& a, ModelRecipe& r, int clanNumber, bool leader) {
@@ -404,13 +416,7 @@ void HorseModels::Clan(ModelAssets& a, ModelRecipe& r, int clanNumber, bool lead
     r.look.skinned = true;
     r.look.skin = clanNumber;  // clans wear the horse's schemes 1 to 4; the player starts in 0
     Body(a, r, look);
-    r.clipNames = {{"Idle", "Graze"}, "Run", "Attack", "Death", "Swim", ""};
-    r.AddClip("Idle", HorseClips::Get(a, r, false, HorseClips::Idle));
-    r.AddClip("Graze", HorseClips::Get(a, r, false, HorseClips::Eat));
-    r.AddClip("Run", HorseClips::Get(a, r, false, HorseClips::Run));
-    r.AddClip("Attack", HorseClips::Get(a, r, false, HorseClips::Fight));
-    r.AddClip("Death", HorseClips::Get(a, r, false, HorseClips::Death));
-    r.AddClip("Swim", HorseClips::Get(a, r, false, HorseClips::Swim));
+    AddEnemyClips(a, r, {{"Idle", "Graze"}, "Run", "Attack", "Death", "Swim", ""}, HorseClips::Eat);
 }
 
 void HorseModels::Boss(ModelAssets& a, ModelRecipe& r, bool super) {
@@ -424,11 +430,5 @@ void HorseModels::Boss(ModelAssets& a, ModelRecipe& r, bool super) {
     look.glowEyes = true;
     look.glow = Palette::Hex(super ? 0x7cf6ff : 0xffa21f);
     Body(a, r, look);
-    r.clipNames = {{"Idle", "Paw"}, "Charge", "Trample", "Death", "Swim", ""};
-    r.AddClip("Idle", HorseClips::Get(a, r, false, HorseClips::Idle));
-    r.AddClip("Paw", HorseClips::Get(a, r, false, HorseClips::Graze));
-    r.AddClip("Charge", HorseClips::Get(a, r, false, HorseClips::Run));
-    r.AddClip("Trample", HorseClips::Get(a, r, false, HorseClips::Fight));
-    r.AddClip("Death", HorseClips::Get(a, r, false, HorseClips::Death));
-    r.AddClip("Swim", HorseClips::Get(a, r, false, HorseClips::Swim));
+    AddEnemyClips(a, r, {{"Idle", "Paw"}, "Charge", "Trample", "Death", "Swim", ""}, HorseClips::Graze);
 }

@@ -1,18 +1,10 @@
 #include "world/models/ModelAssets.h"
 
+#include "engine/Random.h"
+
 ModelAssets::ModelAssets(std::uint64_t seed) : seed_(seed) {}
 
-std::uint64_t ModelAssets::SeedFor(const std::string& key) const {
-    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
-    for (char c : key) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    std::uint64_t z = seed_ + 0x9e3779b97f4a7c15ull * (hash | 1);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-}
+std::uint64_t ModelAssets::SeedFor(const std::string& key) const { return engine::Random::Derive(seed_, key); }
 
 std::shared_ptr<const engine::Mesh> ModelAssets::Mesh(const std::string& key,
                                                       const std::function<void(MeshBuilder&)>& build) {

@@ -50,10 +50,6 @@ void AddWings(ModelAssets& a, ModelRecipe& r, int body, const std::string& kind,
     }
 }
 
-void GlowEyesOf(MeshBuilder& m, const glm::vec3& head) {
-    Rigs::Eyes(m, {0.99f * head.x, 0.3f * head.y, 0.75f * head.z}, 0.36f * head.y, glm::vec4(1.0f));
-}
-
 }  // namespace
 
 void ReptileModels::Compsagnathus(ModelAssets& a, ModelRecipe& r) {
@@ -185,7 +181,7 @@ void ReptileModels::FlyingMonster(ModelAssets& a, ModelRecipe& r, int level, boo
         PartShapes::Fin(m, {{0.02f, 0}, {-0.3f * k, 0.12f * k}, {-0.36f * k, 0.08f * k}, {-0.06f, -0.03f}}, 0.025f);
     });
     if (level >= 1 && !baby) {
-        Rigs::AddExtra(a, r, "GlowEyes", j.head, {0, 0, 0}, "FlyingMonster.GlowEyes", [&](MeshBuilder& m) { GlowEyesOf(m, s.head); },
+        Rigs::AddExtra(a, r, "GlowEyes", j.head, {0, 0, 0}, "FlyingMonster.GlowEyes", [&](MeshBuilder& m) { Rigs::GlowEyes(m, s.head); },
                        MaterialRole::Glow);
         Rigs::AddExtra(a, r, "Horns", j.head, {0, 0.06f, 0.04f}, "FlyingMonster.Horns", [](MeshBuilder& m) {
             m.SetColor(Palette::Hex(0xe8dcc0)).SetJitter(0.05f);

@@ -32,13 +32,6 @@ ModelId KitModel(ScatterKind kind) {
     }
 }
 
-std::uint64_t Mix(std::uint64_t seed, std::uint64_t salt) {
-    std::uint64_t z = seed + 0x9e3779b97f4a7c15ull * (salt + 1);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-}
-
 void Pine(MeshBuilder& b) {
     b.SetJitter(0.06f).SetColor(Palette::Hex(0x6B4A2F));
     b.Cylinder({0, 0, 0}, 3.0f, 0.36f, 0.24f, 6);
@@ -106,7 +99,7 @@ void Grass(MeshBuilder& b) {
 // A few tufts round a point, turned and sized apart, as one patch of grass.
 engine::Mesh Patch(const engine::Mesh& tuft, std::uint64_t seed) {
     engine::Mesh::Data d;
-    engine::Random random(Mix(seed, 0x9A7Cull));
+    engine::Random random(engine::Random::Derive(seed, 0x9A7Cull + 1));
     const int copies = 4;
     for (int k = 0; k < copies; ++k) {
         const float a = 6.2831853f * (static_cast<float>(k) + random.Range(0.0f, 0.6f)) / static_cast<float>(copies);
@@ -132,7 +125,7 @@ engine::Mesh Patch(const engine::Mesh& tuft, std::uint64_t seed) {
 }  // namespace
 
 engine::Mesh SceneryMeshes::Grow(ScatterKind kind, std::uint64_t seed) {
-    MeshBuilder b(Mix(seed, static_cast<std::uint64_t>(kind)));
+    MeshBuilder b(engine::Random::Derive(seed, static_cast<std::uint64_t>(kind) + 1));
     switch (kind) {
         case ScatterKind::TreePine: Pine(b); break;
         case ScatterKind::TreeOak: Oak(b); break;
@@ -184,7 +177,7 @@ engine::Mesh SceneryMeshes::Flatten(const ModelRecipe& recipe) {
 }
 
 engine::Mesh SceneryMeshes::CaveHall(const CaveSite& cave, std::uint64_t seed) {
-    MeshBuilder b(Mix(seed, 0xCA7Eull));
+    MeshBuilder b(engine::Random::Derive(seed, 0xCA7Eull + 1));
     const float hw = cave.halfWidth, depth = cave.depth;
     const float bottom = cave.WallBottom(), roof = cave.RoofHeight();
     const float wallHeight = roof - bottom;
@@ -197,7 +190,7 @@ engine::Mesh SceneryMeshes::CaveHall(const CaveSite& cave, std::uint64_t seed) {
     b.Box({0.0f, roof + 1.0f, 0.5f * depth}, {2.0f * hw + 4.0f, 2.0f, depth + 2.0f});
     // Outside, heaped boulders in the colours of the island's rock hide the walls, so the hall
     // reads as a rocky knoll with a mouth. None reaches into the hall.
-    engine::Random random(Mix(seed, 0xB0ull));
+    engine::Random random(engine::Random::Derive(seed, 0xB0ull + 1));
     auto lump = [&](glm::vec3 centre, glm::vec3 radii) {
         b.SetColor(Palette::Shade(Palette::Hex(0x807A73), random.Range(0.82f, 1.08f)));
         b.Sphere(centre, radii, 8, 6);

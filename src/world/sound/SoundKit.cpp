@@ -25,18 +25,6 @@ using Samples = std::vector<float>;
 
 // splitmix64 of the kit's seed and the FNV-1a hash of the clip's name: neighbouring seeds
 // and similar names still give unrelated streams.
-std::uint64_t ClipSeed(std::uint64_t seed, std::string_view name) {
-    std::uint64_t hash = 1469598103934665603ull;
-    for (char c : name) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    std::uint64_t z = seed + 0x9e3779b97f4a7c15ull * (hash | 1);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-}
-
 // Decaying feedback (reverb, echoes, filters ringing into silence) sinks into denormal
 // floats, which the CPU handles a hundred times slower. Flushing them to zero while a clip
 // is rendered costs nothing audible; the caller's setting comes back afterwards.
@@ -142,7 +130,7 @@ std::shared_ptr<const engine::AudioClip> SoundKit::Make(const Entry& entry, std:
     const int rate = source.music ? kMusicRate : kEffectRate;
     const int channels = source.music ? 2 : 1;
     const FlushDenormals flush;
-    Synth synth(rate, ClipSeed(seed, source.name));
+    Synth synth(rate, engine::Random::Derive(seed, source.name));
     std::vector<float> samples = source.recipe(synth);
     samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(channels));
     // Brought to the entry's loudness in the conversion itself, unless that would push the
