@@ -37,6 +37,9 @@ public:
 
     const std::vector<Camera*>& cameras() const { return cameras_; }  // in the order they woke
     std::size_t rendererCount() const { return rendererCount_; }
+    // Every live renderer, enabled or not, in registration order; nullptr where one left since
+    // the last pass. The drawing walks this instead of searching the scene.
+    const std::vector<Renderer*>& renderers() const { return renderers_; }
     // Frustum tests run in the last pass (renderers × cameras tested); shows the skipping works.
     std::size_t testsLastFrame() const { return testsLastFrame_; }
 

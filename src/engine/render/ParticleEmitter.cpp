@@ -175,15 +175,13 @@ void ParticleEmitter::Simulate(float dt, const glm::vec3& camera) {
     if (!emitting_) return;
     if (burstPending_) {
         burstPending_ = false;
-        if (s.spawn == ParticleSpawn::Bolt) NewBolt();
-        Spawn(s.burst, camera);
+        Burst(camera);
     }
     playTime_ += dt;
     sinceBurst_ += dt;
     if (s.burst > 0 && s.burstInterval > 0.0f && sinceBurst_ >= s.burstInterval) {
         sinceBurst_ = std::fmod(sinceBurst_, s.burstInterval);
-        if (s.spawn == ParticleSpawn::Bolt) NewBolt();
-        Spawn(s.burst, camera);
+        Burst(camera);
     }
     if (s.rate > 0.0f) {
         emitDebt_ += s.rate * dt;
@@ -192,6 +190,12 @@ void ParticleEmitter::Simulate(float dt, const glm::vec3& camera) {
         Spawn(count, camera);
     }
     if (s.duration > 0.0f && playTime_ >= s.duration) emitting_ = false;
+}
+
+void ParticleEmitter::Burst(const glm::vec3& camera) {
+    // Each burst of a bolt is a fresh bolt.
+    if (settings.spawn == ParticleSpawn::Bolt) NewBolt();
+    Spawn(settings.burst, camera);
 }
 
 void ParticleEmitter::Spawn(int count, const glm::vec3& camera) {

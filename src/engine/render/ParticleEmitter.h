@@ -96,6 +96,7 @@ public:
     bool playOnEnable = true;
 
 private:
+    void Burst(const glm::vec3& camera);
     void Spawn(int count, const glm::vec3& camera);
     glm::vec3 BirthPosition(const glm::vec3& camera);
     glm::vec3 BirthVelocity();

@@ -14,6 +14,7 @@
 #include "engine/Material.h"
 #include "engine/Mesh.h"
 #include "engine/Renderer.h"
+#include "engine/VisibilitySystem.h"
 #include "engine/SkyClock.h"
 #include "engine/render/Fog.h"
 #include "engine/render/GpuMesh.h"
@@ -181,6 +182,11 @@ std::string SceneRenderer::Initialise() {
     u_.pointColor = s.Location("uPointColor");
     u_.flash = s.Location("uFlash");
     depthViewProjection_ = depthShader_.Location("uLightViewProjection");
+    // The samplers' units never change: set once, they stay with the program.
+    meshShader_.Use();
+    glUniform1i(u_.texture, static_cast<GLint>(kTextureUnit));
+    glUniform1i(u_.shadowMap, static_cast<GLint>(kShadowUnit));
+    glUseProgram(0);
     if (!instanceBuffer_) glGenBuffers(1, &instanceBuffer_);
     return {};
 }
@@ -228,8 +234,9 @@ void SceneRenderer::Render(Engine& engine, int width, int height) {
         shadowMap_.Fit(viewProjection, camera->nearClipPlane(), camera->farClipPlane(), sun_.direction, shadowDistance,
                        shadowCasterReach);
 
-    Prepare(engine, viewProjection, eye, camera->cullingMask, shadows);
-    GatherPointLights(engine, eye, viewProjection);
+    const Frustum frustum(viewProjection);
+    Prepare(engine, frustum, eye, camera->cullingMask, shadows);
+    GatherPointLights(engine, eye, frustum);
     stats_.prepareMs = MillisecondsSince(start);
     const auto submitStart = std::chrono::steady_clock::now();
 
@@ -250,8 +257,6 @@ void SceneRenderer::Render(Engine& engine, int width, int height) {
     // About one and a half texels of the map, in metres.
     const float texelMetres = shadows ? 2.0f / (shadowMap_.viewProjection()[0][0] * static_cast<float>(shadowMap_.size())) : 0.0f;
     glUniform1f(u_.normalOffset, std::abs(texelMetres) * 1.5f);
-    glUniform1i(u_.texture, static_cast<GLint>(kTextureUnit));
-    glUniform1i(u_.shadowMap, static_cast<GLint>(kShadowUnit));
     glUniform1i(u_.shadowMode, shadows ? (sun_.shadows == LightShadows::Soft ? 2 : 1) : 0);
     glUniform1f(u_.shadowTexel, shadowMap_.texelSize());
     glUniform3fv(u_.lightDir, 1, glm::value_ptr(sun_.direction));
@@ -324,17 +329,16 @@ void SceneRenderer::Render(Engine& engine, int width, int height) {
     stats_.submitMs = MillisecondsSince(submitStart);
 }
 
-void SceneRenderer::Prepare(Engine& engine, const glm::mat4& viewProjection, const glm::vec3& eye, std::uint32_t mask,
+void SceneRenderer::Prepare(Engine& engine, const Frustum& view, const glm::vec3& eye, std::uint32_t mask,
                             bool shadows) {
     instances_.clear();
     opaqueItems_.clear();
     transparentItems_.clear();
     shadowItems_.clear();
-    const Frustum view(viewProjection);
     const Frustum* light = shadows ? &shadowMap_.frustum() : nullptr;
 
-    for (Renderer* r : engine.FindObjectsOfType<Renderer>()) {
-        if (!(mask & Layers::Bit(r->gameObject().layer()))) continue;
+    for (Renderer* r : VisibilitySystem::Of(engine).renderers()) {
+        if (!r || !r->isActiveAndEnabled() || !(mask & Layers::Bit(r->gameObject().layer()))) continue;
         const std::shared_ptr<const Mesh>& mesh = r->mesh();
         if (!mesh || mesh->triangleCount() == 0) continue;
         ++stats_.renderers;
@@ -414,7 +418,7 @@ void SceneRenderer::BuildBatches(std::vector<DrawItem>& items, std::vector<Batch
     }
 }
 
-void SceneRenderer::GatherPointLights(Engine& engine, const glm::vec3& eye, const glm::mat4& viewProjection) {
+void SceneRenderer::GatherPointLights(Engine& engine, const glm::vec3& eye, const Frustum& view) {
     pointPositionRange_.clear();
     pointColor_.clear();
     const int limit = std::clamp(maxPointLights, 0, kMaxPointLights);
@@ -425,7 +429,6 @@ void SceneRenderer::GatherPointLights(Engine& engine, const glm::vec3& eye, cons
         glm::vec3 color;
     };
     std::vector<Candidate> candidates;
-    const Frustum view(viewProjection);
     for (const Light* l : RenderSettings::Of(engine).lights()) {
         if (l->type != LightType::Point || !l->isActiveAndEnabled() || !(l->intensity > 0.0f) || !(l->range > 0.0f))
             continue;

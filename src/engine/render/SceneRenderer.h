@@ -30,6 +30,7 @@
 namespace engine {
 
 class Engine;
+class Frustum;
 class GpuMesh;
 struct Material;
 
@@ -100,10 +101,9 @@ private:
               camera = -1, pointCount = -1, pointPositionRange = -1, pointColor = -1, flash = -1;
     };
 
-    void Prepare(Engine& engine, const glm::mat4& viewProjection, const glm::vec3& eye, std::uint32_t mask,
-                 bool shadows);
+    void Prepare(Engine& engine, const Frustum& view, const glm::vec3& eye, std::uint32_t mask, bool shadows);
     void BuildBatches(std::vector<DrawItem>& items, std::vector<Batch>& out, bool byMaterial);
-    void GatherPointLights(Engine& engine, const glm::vec3& eye, const glm::mat4& viewProjection);
+    void GatherPointLights(Engine& engine, const glm::vec3& eye, const Frustum& view);
     void UploadInstances();
     void DrawShadowPass();
     void DrawBatches(const std::vector<Batch>& batches, bool transparent);

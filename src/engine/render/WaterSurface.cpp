@@ -39,17 +39,20 @@ Mesh WaterSurface::Plane(glm::vec2 size, int cells) {
 }
 
 void WaterSurface::Awake() {
+    const auto newMaterial = [] {
+        auto m = std::make_shared<Material>();
+        m->name = "Water";
+        return m;
+    };
     Renderer* renderer = GetComponent<Renderer>();
     if (!renderer) {
-        material_ = std::make_shared<Material>();
-        material_->name = "Water";
+        material_ = newMaterial();
         renderer = &gameObject().AddComponent<Renderer>(std::make_shared<const Mesh>(Plane(size, cells)),
                                                         std::vector<std::shared_ptr<Material>>{material_});
     } else {
         material_ = renderer->material(0);
         if (!material_) {
-            material_ = std::make_shared<Material>();
-            material_->name = "Water";
+            material_ = newMaterial();
             if (renderer->materialCount() == 0) renderer->SetMaterials({material_});
             else renderer->SetMaterial(0, material_);
         }

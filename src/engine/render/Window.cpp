@@ -140,6 +140,17 @@ std::string NoDisplayHint() {
 
 }  // namespace
 
+// The interface's sprite lookup; goes quiet once the window closes.
+struct Window::SpriteLookup {
+    std::weak_ptr<Window*> window;
+
+    std::uintptr_t operator()(std::string_view name) const {
+        const std::shared_ptr<Window*> self = window.lock();
+        if (!self || !(*self)->spriteSource || !(*self)->sprites_) return 0;
+        return (*self)->sprites_->Get((*self)->spriteSource(name), (*self)->frame_);
+    }
+};
+
 Window::Window() = default;
 
 Window::~Window() { Close(); }
@@ -491,12 +502,10 @@ void Window::DrawScene(Engine& engine) {
 void Window::DrawInterface(Engine& engine) {
     if (!window_ || !imgui_) return;
     ui::Interface& ui = ui::Interface::Of(engine);
+    // Installed once per interface and window: the lookup reads spriteSource at each call.
     if (spriteSource) {
-        ui.spriteTextures = [weak = std::weak_ptr<Window*>(self_)](std::string_view name) -> std::uintptr_t {
-            const std::shared_ptr<Window*> self = weak.lock();
-            if (!self || !(*self)->spriteSource || !(*self)->sprites_) return 0;
-            return (*self)->sprites_->Get((*self)->spriteSource(name), (*self)->frame_);
-        };
+        const SpriteLookup* installed = ui.spriteTextures.target<SpriteLookup>();
+        if (!installed || installed->window.lock() != self_) ui.spriteTextures = SpriteLookup{self_};
     }
     using Steady = std::chrono::steady_clock;
     const Steady::time_point start = Steady::now();

@@ -105,6 +105,8 @@ public:
     std::function<std::shared_ptr<Texture>(std::string_view)> spriteSource;
 
 private:
+    struct SpriteLookup;
+
     void UpdateSize();
     glm::vec2 ToScreen(float x, float y) const;  // SDL window point → Input's screen pixels
     int FingerSlot(std::int64_t sdlFinger, bool begin);

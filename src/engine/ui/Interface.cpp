@@ -478,14 +478,17 @@ void Interface::Draw(int screenWidth, int screenHeight) {
         return;
     }
     if (screenWidth <= 0 || screenHeight <= 0) return;
-    for (const Laid& l : LayOut({static_cast<float>(screenWidth), static_cast<float>(screenHeight)}))
+    const glm::vec2 screen(static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+    const std::vector<Laid> laid = LayOut(screen);
+    for (const Laid& l : laid)
         if (const auto* s = dynamic_cast<const Selectable*>(l.widget)) s->ApplyStateTint();
-    ImGuiPainter painter(*ImGui::GetBackgroundDrawList(), static_cast<float>(screenHeight), spriteTextures);
-    Paint(painter, {static_cast<float>(screenWidth), static_cast<float>(screenHeight)});
+    ImGuiPainter painter(*ImGui::GetBackgroundDrawList(), screen.y, spriteTextures);
+    Paint(painter, screen, laid);
 }
 
-void Interface::Paint(Painter& painter, glm::vec2 screen) const {
-    const std::vector<Laid> laid = LayOut(screen);
+void Interface::Paint(Painter& painter, glm::vec2 screen) const { Paint(painter, screen, LayOut(screen)); }
+
+void Interface::Paint(Painter& painter, glm::vec2 screen, const std::vector<Laid>& laid) const {
     EnergyBarOverlay::Paint(engine_, painter, screen);
     std::vector<const MapView*> mapViews;
     for (const Laid& l : laid)

@@ -152,6 +152,7 @@ private:
     // in one walk down the trees.
     std::vector<Laid> LayOut(glm::vec2 screen) const;
     static Widget* RaycastIn(const std::vector<Laid>& laid, glm::vec2 point);
+    void Paint(Painter& painter, glm::vec2 screen, const std::vector<Laid>& laid) const;
     Pointer* FindPointer(int id);
     const Pointer* FindPointer(int id) const;
     Selectable* HandlerFor(Widget* hit) const;

@@ -204,14 +204,19 @@ protected:
         engine::Platform::Get().ResetToDefaults();
     }
 
-    // One whole frame in the order the game runs it; returns the finished picture.
-    engine::Texture Frame() {
+    // A frame in the order the game runs it, drawn but not yet presented.
+    void DrawFrame() {
         clock.Advance(1.0 / 60.0);
         window.PollEvents(engine);
         engine.Frame();
         window.BeginFrame();
         window.DrawScene(engine);
         window.DrawInterface(engine);
+    }
+
+    // One whole frame; returns the finished picture.
+    engine::Texture Frame() {
+        DrawFrame();
         engine::Texture picture = window.Capture();
         window.Present();
         return picture;

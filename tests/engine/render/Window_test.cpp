@@ -354,12 +354,7 @@ class RenderDisplayPictureTest : public rendertest::DisplayTest {};
 
 TEST_F(RenderDisplayPictureTest, ScreenshotsAreThePngOfTheFrameAndBadPathsKeepWhatIsThere) {
     KnownScene();
-    clock.Advance(1.0 / 60.0);
-    window.PollEvents(engine);
-    engine.Frame();
-    window.BeginFrame();
-    window.DrawScene(engine);
-    window.DrawInterface(engine);
+    DrawFrame();
     const engine::Texture shown = window.Capture();
     TestDir dir;
     const std::string file = (dir / "shot.png").string();
@@ -414,6 +409,48 @@ TEST_F(RenderDisplayPictureTest, TheInterfaceIsDrawnOverTheSceneAtWindowResoluti
     // The strip's edge is sharp at window pixels, not the scene's.
     EXPECT_LT(ColorDistance(MeanColor(image, 0.245f, 0.5f, 0.25f, 0.55f), {1.0f, 0.0f, 1.0f}), 0.02f);
     EXPECT_GT(ColorDistance(MeanColor(image, 0.26f, 0.0f, 1.0f, 0.2f), {1.0f, 0.0f, 1.0f}), 0.3f);
+}
+
+TEST_F(RenderDisplayPictureTest, SpritesComeFromTheSpriteSourceAlsoAfterTheWindowReopens) {
+    engine::GameObject& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<engine::ui::Canvas>();
+    canvas.AddComponent<engine::ui::RectTransform>();
+    engine::GameObject& backdrop = engine.CreateObject("Backdrop", &canvas);
+    auto& rect = backdrop.AddComponent<engine::ui::RectTransform>();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.sizeDelta = {0.0f, 0.0f};
+    auto& image = backdrop.AddComponent<engine::ui::Image>();
+    image.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    image.sprite = "meadow";
+
+    const auto meadow = std::make_shared<engine::Texture>(engine::Texture::Solid(4, 4, {0.0f, 1.0f, 0.0f, 1.0f}, "meadow"));
+    int asked = 0;
+    const auto source = [&](std::string_view name) -> std::shared_ptr<engine::Texture> {
+        ++asked;
+        return name == "meadow" ? meadow : nullptr;
+    };
+    const glm::vec3 green(0.0f, 1.0f, 0.0f), white(1.0f);
+
+    window.spriteSource = source;
+    EXPECT_LT(ColorDistance(MeanColor(Frame(), 0.1f, 0.1f, 0.9f, 0.9f), green), 0.02f);
+    EXPECT_GT(asked, 0);
+
+    window.spriteSource = nullptr;
+    EXPECT_LT(ColorDistance(MeanColor(Frame(), 0.1f, 0.1f, 0.9f, 0.9f), white), 0.02f) << "no source: the solid colour";
+
+    // The same game in a window opened afresh finds its pictures through the new window.
+    window.Close();
+    engine::WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.vsync = false;
+    options.resizable = false;
+    ASSERT_EQ(window.Open(options), "");
+    window.spriteSource = source;
+    asked = 0;
+    EXPECT_LT(ColorDistance(MeanColor(Frame(), 0.1f, 0.1f, 0.9f, 0.9f), green), 0.02f);
+    EXPECT_GT(asked, 0);
 }
 
 }  // namespace
