@@ -55,7 +55,6 @@ OrvPlayer& PlayerBuilder::BuildHorse(engine::Engine& engine, ModelKit& models, c
     rigidbody.SetContinuousCollision(true);
 
     engine::GameObject& home = engine.CreateObject("HomeMarker", &horse);
-    (void)home;
 
     auto& player = horse.AddComponent<OrvPlayer>();
     player.xDownLimit = settings.limitsMin.x;

@@ -92,11 +92,11 @@ void GameplayClickHandler::FlyReleased() {
 }
 
 void GameplayClickHandler::DoubleRunPressed() {
-    if (OrvPlayer* player = Player()) player->isDoubleRun = true;
+    if (OrvPlayer* player = Player()) player->StartDoubleRun();
 }
 
 void GameplayClickHandler::DoubleRunReleased() {
-    if (OrvPlayer* player = Player()) player->isDoubleRun = false;
+    if (OrvPlayer* player = Player()) player->EndDoubleRun();
 }
 
 void GameplayClickHandler::DrinkButtonPressed() {

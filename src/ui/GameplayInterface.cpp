@@ -79,10 +79,8 @@ GameObject& FillNode(engine::Engine& engine, const std::string& name, GameObject
     return object;
 }
 
-engine::ui::Text& Label(engine::Engine& engine, const std::string& name, GameObject* parent,
-                        const std::string& text, float fontSize, vec2 anchor, vec2 pivot, vec2 position, vec2 size,
-                        TextAnchor alignment = TextAnchor::MiddleLeft, vec4 color = kSoftWhite, bool bold = false) {
-    GameObject& object = Node(engine, name, parent, anchor, pivot, position, size);
+engine::ui::Text& AddText(GameObject& object, const std::string& text, float fontSize, TextAnchor alignment,
+                          vec4 color, bool bold) {
     auto& label = object.AddComponent<engine::ui::Text>();
     label.text = text;
     label.fontSize = fontSize;
@@ -92,18 +90,17 @@ engine::ui::Text& Label(engine::Engine& engine, const std::string& name, GameObj
     return label;
 }
 
+engine::ui::Text& Label(engine::Engine& engine, const std::string& name, GameObject* parent,
+                        const std::string& text, float fontSize, vec2 anchor, vec2 pivot, vec2 position, vec2 size,
+                        TextAnchor alignment = TextAnchor::MiddleLeft, vec4 color = kSoftWhite, bool bold = false) {
+    return AddText(Node(engine, name, parent, anchor, pivot, position, size), text, fontSize, alignment, color, bold);
+}
+
 // A label that fills its parent.
 engine::ui::Text& FillLabel(engine::Engine& engine, const std::string& name, GameObject* parent,
                             const std::string& text, float fontSize, TextAnchor alignment = TextAnchor::MiddleCenter,
                             vec4 color = kWhite, bool bold = false) {
-    GameObject& object = FillNode(engine, name, parent, 6.0f);
-    auto& label = object.AddComponent<engine::ui::Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.alignment = alignment;
-    label.color = color;
-    label.bold = bold;
-    return label;
+    return AddText(FillNode(engine, name, parent, 6.0f), text, fontSize, alignment, color, bold);
 }
 
 engine::ui::Image& Box(engine::Engine& engine, const std::string& name, GameObject* parent, vec2 anchor,
@@ -165,6 +162,25 @@ Ref<Avatar> MakeAvatar(engine::Engine& engine, const std::string& name, GameObje
     avatar.iconName = Ref<engine::ui::Text>(label);
     tile.gameObject().SetActive(false);  // shown once there is something to show
     return Ref<Avatar>(avatar);
+}
+
+using ClickAction = void (GameplayClickHandler::*)();
+
+// A click calls `action` on the handler while it lives.
+void OnClick(engine::ui::Button& button, Ref<GameplayClickHandler> handler, ClickAction action) {
+    button.onClick.Subscribe([handler, action] {
+        if (GameplayClickHandler* h = handler.Get()) (h->*action)();
+    });
+}
+
+// A hold-to-act button: `down` when pressed, `up` when let go.
+void OnHold(engine::ui::Button& button, Ref<GameplayClickHandler> handler, ClickAction down, ClickAction up) {
+    button.onPointerDown.Subscribe([handler, down] {
+        if (GameplayClickHandler* h = handler.Get()) (h->*down)();
+    });
+    button.onPointerUp.Subscribe([handler, up] {
+        if (GameplayClickHandler* h = handler.Get()) (h->*up)();
+    });
 }
 
 // Placeholder picture names: the interface draws a sprite as its colour until a texture is
@@ -266,47 +282,28 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
 
     auto& menuButton = MakeButton(engine, "menuButton", &gameUI, "Menu [Tab]", kTopRight, kTopRight,
                                   {-262.0f, -24.0f}, {150.0f, 70.0f}, kButtonColor, 26.0f);
-    menuButton.onClick.Subscribe([click] {
-        if (click) click->MenuPressed();
-    });
+    OnClick(menuButton, click, &GameplayClickHandler::MenuPressed);
     auto& helpButton = MakeButton(engine, "helpButton", &gameUI, "Keys [F1]", kTopRight, kTopRight,
                                   {-262.0f, -104.0f}, {150.0f, 60.0f}, kButtonColor, 24.0f);
 
     auto& fly = MakeButton(engine, "flyButton", &gameUI, "Fly\n[Space]", kBottomRight, kBottomRight,
                            {-40.0f, 40.0f}, {170.0f, 170.0f}, kHoldButtonColor, 32.0f);
-    fly.onPointerDown.Subscribe([click] {
-        if (click) click->FlyPressed();
-    });
-    fly.onPointerUp.Subscribe([click] {
-        if (click) click->FlyReleased();
-    });
+    OnHold(fly, click, &GameplayClickHandler::FlyPressed, &GameplayClickHandler::FlyReleased);
     auto& run = MakeButton(engine, "doubleRunButton", &gameUI, "Run x2\n[Shift]", kBottomRight, kBottomRight,
                            {-230.0f, 40.0f}, {150.0f, 150.0f}, kHoldButtonColor, 28.0f);
-    run.onPointerDown.Subscribe([click] {
-        if (click) click->DoubleRunPressed();
-    });
-    run.onPointerUp.Subscribe([click] {
-        if (click) click->DoubleRunReleased();
-    });
+    OnHold(run, click, &GameplayClickHandler::DoubleRunPressed, &GameplayClickHandler::DoubleRunReleased);
     auto& drink = MakeButton(engine, "drinkButton", &gameUI, "Drink\n[E]", kBottomRight, kBottomRight,
                              {-40.0f, 230.0f}, {150.0f, 150.0f}, {0.2f, 0.45f, 0.8f, 0.9f}, 30.0f);
-    drink.onPointerDown.Subscribe([click] {
-        if (click) click->DrinkButtonPressed();
-    });
-    drink.onPointerUp.Subscribe([click] {
-        if (click) click->DrinkButtonReleased();
-    });
+    OnHold(drink, click, &GameplayClickHandler::DrinkButtonPressed, &GameplayClickHandler::DrinkButtonReleased);
     ui.drinkButton = Ref<engine::ui::Button>(drink);
     auto& call = MakeButton(engine, "callButton", &gameUI, "Call\n[C]", kBottomRight, kBottomRight,
                             {-230.0f, 210.0f}, {150.0f, 100.0f}, kButtonColor, 26.0f);
-    call.onClick.Subscribe([click] {
-        if (click) click->CallClicked();
-    });
+    OnClick(call, click, &GameplayClickHandler::CallClicked);
 
     struct PowerButton {
         const char* name;
         const char* caption;
-        void (GameplayClickHandler::*press)();
+        ClickAction press;
         Ref<engine::ui::Button>* field;
     };
     const PowerButton powers[] = {
@@ -320,9 +317,7 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
         auto& button = MakeButton(engine, p.name, &gameUI, p.caption, kBottomRight, kBottomRight,
                                   {-40.0f - 130.0f * static_cast<float>(i), 420.0f}, {120.0f, 120.0f},
                                   kPowerButtonColor, 24.0f);
-        button.onClick.Subscribe([click, press = p.press] {
-            if (GameplayClickHandler* h = click.Get()) (h->*press)();
-        });
+        OnClick(button, click, p.press);
         *p.field = Ref<engine::ui::Button>(button);
         button.gameObject().SetActive(false);  // shown while uses are owned
     }
@@ -339,19 +334,13 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
           {800.0f, 60.0f}, TextAnchor::MiddleCenter, kSoftWhite);
     auto& home = MakeButton(engine, "gameOverHomeButton", &gameOver, "Home [M]", kCentre, kCentre, {0.0f, 60.0f},
                             {300.0f, 90.0f});
-    home.onClick.Subscribe([click] {
-        if (click) click->HomeClicked();
-    });
+    OnClick(home, click, &GameplayClickHandler::HomeClicked);
     auto& restart = MakeButton(engine, "restartButton", &gameOver, "Restart [Enter]", kCentre, kCentre,
                                {-220.0f, -170.0f}, {340.0f, 100.0f});
-    restart.onClick.Subscribe([click] {
-        if (click) click->RestartClicked();
-    });
+    OnClick(restart, click, &GameplayClickHandler::RestartClicked);
     auto& moreGames = MakeButton(engine, "moreGamesButton", &gameOver, "More Games [G]", kCentre, kCentre,
                                  {220.0f, -170.0f}, {340.0f, 100.0f});
-    moreGames.onClick.Subscribe([click] {
-        if (click) click->ShowMoreGames();
-    });
+    OnClick(moreGames, click, &GameplayClickHandler::ShowMoreGames);
     out.restartButtonRectTransform = Ref<engine::ui::RectTransform>(restart.rectTransform());
     out.moreGamesButtonRectTransform = Ref<engine::ui::RectTransform>(moreGames.rectTransform());
     gameOver.SetActive(false);
@@ -472,7 +461,7 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
         const char* buyCaption;
         Ref<engine::ui::Slider>* slider;
         Ref<engine::ui::Text>* price;
-        void (GameplayClickHandler::*buy)();
+        ClickAction buy;
     };
     const UpgradeRow upgrades[] = {
         {"strength", "Strength", "Upgrade [Z]", &ui.strengthSlider, &ui.strengthUpgradeText,
@@ -500,9 +489,7 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
         *row.price = Ref<engine::ui::Text>(Label(engine, stat + "UpgradeText", &buy.gameObject(), "100", 28.0f,
                                                  {1.0f, 0.5f}, {1.0f, 0.5f}, {-16.0f, 0.0f}, {110.0f, 60.0f},
                                                  TextAnchor::MiddleRight, kGold, true));
-        buy.onClick.Subscribe([click, b = row.buy] {
-            if (GameplayClickHandler* h = click.Get()) (h->*b)();
-        });
+        OnClick(buy, click, row.buy);
     }
     Label(engine, "powersCaption", &upgradesTab, "Powers", 32.0f, kTopLeft, kTopLeft, {40.0f, -330.0f},
           {220.0f, 50.0f});
@@ -514,7 +501,7 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
         Ref<EnableDisableButton>* shop;
         Ref<engine::ui::Text>* price;
         Ref<engine::ui::Text>* owned;
-        void (GameplayClickHandler::*buy)();
+        ClickAction buy;
     };
     const ShopItem shopItems[] = {
         {"menuInvincibilityButton", "Invincibility x1 [6]", "Needs the Light Book", "currentInvincibilities",
@@ -552,9 +539,7 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
         greyable.text = Ref<engine::ui::Text>(caption);
         greyable.button = Ref<engine::ui::Button>(button);
         *item.shop = Ref<EnableDisableButton>(greyable);
-        button.onClick.Subscribe([click, b = item.buy] {
-            if (GameplayClickHandler* h = click.Get()) (h->*b)();
-        });
+        OnClick(button, click, item.buy);
     }
 
     // --- settings tab ---
@@ -564,7 +549,7 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
         const char* caption;
         Ref<engine::ui::Slider>* slider;
         Ref<engine::ui::Text>* text;
-        void (GameplayClickHandler::*changed)();
+        ClickAction changed;
     };
     const VolumeRow volumes[] = {
         {"music", "Music [-/=]", &ui.musicSlider, &ui.musicText, &GameplayClickHandler::MusicValueChanged},
@@ -628,9 +613,7 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
                                                               TextAnchor::MiddleCenter, kGold, true));
     auto& watch = MakeButton(engine, "watchVideoButton", &freeItems, "Watch [V]", kBottom, kBottom, {0.0f, 24.0f},
                              {260.0f, 80.0f});
-    watch.onClick.Subscribe([click] {
-        if (click) click->ShowRewardedVideo();
-    });
+    OnClick(watch, click, &GameplayClickHandler::ShowRewardedVideo);
     ui.freeItems = Ref<GameObject>(freeItems);
 
     // --- the menu's own buttons ---

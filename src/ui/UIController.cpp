@@ -359,37 +359,31 @@ bool UIController::CanPurchase(int price) {
     return true;
 }
 
-void UIController::BuyUpgrade(int price, void (*update)()) {
+void UIController::Buy(int price, const std::function<void()>& apply) {
     if (!CanPurchase(price)) {
         ShowLowCurrencyPopup();
         return;
     }
-    update();
+    apply();
     UpdateMenuUI();
     PlayUpgradeSound();
 }
 
-void UIController::BuyPower(int price, void (*update)(std::int32_t), std::int32_t uses) {
-    if (!CanPurchase(price)) {
-        ShowLowCurrencyPopup();
-        return;
-    }
-    update(uses);
-    UpdateMenuUI();
-    PlayUpgradeSound();
-}
-
-void UIController::UpgradeStength() { BuyUpgrade(Controller::GetStrengthUpgradePrice(), &Controller::UpdateStrength); }
-void UIController::UpgradeAttack() { BuyUpgrade(Controller::GetAttackUpgradePrice(), &Controller::UpdateAttack); }
-void UIController::UpgradeMagic() { BuyUpgrade(Controller::GetMagicUpgradePrice(), &Controller::UpdateMagic); }
+void UIController::UpgradeStength() { Buy(Controller::GetStrengthUpgradePrice(), &Controller::UpdateStrength); }
+void UIController::UpgradeAttack() { Buy(Controller::GetAttackUpgradePrice(), &Controller::UpdateAttack); }
+void UIController::UpgradeMagic() { Buy(Controller::GetMagicUpgradePrice(), &Controller::UpdateMagic); }
 
 void UIController::PurchaseInvicibility() {
-    BuyPower(Controller::invincibilityPrice, &Controller::UpdateInvincibilites, 1);
+    Buy(Controller::invincibilityPrice, [] { Controller::UpdateInvincibilites(1); });
 }
-void UIController::PurchaseHealing() { BuyPower(Controller::healingPrice, &Controller::UpdateHealings, 1); }
-void UIController::PurchaseFireball() { BuyPower(Controller::fireballPrice, &Controller::UpdateFireballs, 3); }
+void UIController::PurchaseHealing() {
+    Buy(Controller::healingPrice, [] { Controller::UpdateHealings(1); });
+}
+void UIController::PurchaseFireball() {
+    Buy(Controller::fireballPrice, [] { Controller::UpdateFireballs(3); });
+}
 void UIController::PurchaseLightening() {
-    BuyPower(Controller::lighteningBoltPrice, &Controller::UpdateLightenings, 3);
+    Buy(Controller::lighteningBoltPrice, [] { Controller::UpdateLightenings(3); });
 }
 
 void UIController::PlayUpgradeSound() {

@@ -9,6 +9,7 @@
 // The creation step (Awake) needs every reference set: the scene builds the object inactive,
 // fills the fields and then activates it.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -197,8 +198,8 @@ public:
     std::vector<std::string> enemyClanNames;
 
 private:
-    void BuyUpgrade(int price, void (*update)());
-    void BuyPower(int price, void (*update)(std::int32_t), std::int32_t uses);
+    // Pays `price` and applies the purchase, or shows the short-of-AP popup.
+    void Buy(int price, const std::function<void()>& apply);
     void SetAvatar(Avatar* avatar, bool shown, const std::string& icon, const std::string& name);
     static void SetText(const engine::Ref<engine::ui::Text>& label, const std::string& text);
     static void ShowParent(const engine::Ref<engine::ui::Text>& label, bool shown);

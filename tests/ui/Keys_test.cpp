@@ -19,9 +19,8 @@ namespace {
 using BookType = Constants::BookType;
 using engine::Key;
 
-class KeysTest : public UiSceneFixture {
+class KeysTest : public BuiltUiScene {
 protected:
-    void SetUp() override { BuildScene(); }
     engine::ui::Slider& SliderNamed(const char* name) { return *Ui().Find<engine::ui::Slider>(name); }
 };
 

@@ -17,9 +17,8 @@ namespace {
 using BookType = Constants::BookType;
 using engine::Key;
 
-class MenuTest : public UiSceneFixture {
+class MenuTest : public BuiltUiScene {
 protected:
-    void SetUp() override { BuildScene(); }
     void GiveAP(int ap) { Controller::UpdateCurrency(ap); }
     bool PopupShown() { return Shown("popup"); }
 };

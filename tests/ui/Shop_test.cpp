@@ -14,9 +14,8 @@ namespace {
 
 using BookType = Constants::BookType;
 
-class ShopTest : public UiSceneFixture {
+class ShopTest : public BuiltUiScene {
 protected:
-    void SetUp() override { BuildScene(); }
     // Gives AP until the balance is exactly `ap`.
     void Balance(int ap) { Controller::UpdateCurrency(ap - Controller::GetCurrency()); }
     bool EnergyFull() { return ui->healthSlider->value() == ui->healthSlider->maxValue(); }

@@ -96,3 +96,9 @@ protected:
     GameController* gc = nullptr;
     UIController* ui = nullptr;
 };
+
+// The scene built, its first frame run, before each test.
+class BuiltUiScene : public UiSceneFixture {
+protected:
+    void SetUp() override { BuildScene(); }
+};
