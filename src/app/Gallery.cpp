@@ -118,10 +118,12 @@ bool Gallery::PlayClip(int clip) {
     clipTime_ = 0.0f;
     if (!animation || clip >= animation->GetClipCount()) {
         clip_ = 0;
+        holdTime_ = HoldTime();
         caption_->text = animation ? "" : "(no clips)";
         return false;
     }
     clip_ = clip;
+    holdTime_ = HoldTime();
     const std::string& name = animation->ClipNameAt(clip);
     animation->CrossFade(name, clip == 0 ? 0.0f : 0.25f);
     ++clipsShown_;
@@ -153,7 +155,7 @@ void Gallery::Step(engine::Engine& engine, float dt) {
         return;
     }
     clipTime_ += dt;
-    if (clipTime_ < HoldTime()) return;
+    if (clipTime_ < holdTime_) return;
     if (!PlayClip(clip_ + 1)) Show(engine, index_ + 1);
 }
 

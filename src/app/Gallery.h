@@ -57,6 +57,7 @@ private:
     int index_ = 0;           // the shown model, a ModelId
     int clip_ = 0;            // the shown clip, by position
     float clipTime_ = 0.0f;   // seconds the shown clip has been on
+    float holdTime_ = 0.0f;   // HoldTime() of the shown clip, worked out when it starts
     float angle_ = 0.0f;      // turntable yaw, degrees
     int modelsShown_ = 0;     // models put on the turntable so far
     int clipsShown_ = 0;      // clips started so far

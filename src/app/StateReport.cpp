@@ -24,8 +24,11 @@ using nlohmann::json;
 // Numbers to a thousandth: enough to read, and no 1.9999999999999978 from summed steps.
 double Round(double v) { return std::round(v * 1000.0) / 1000.0; }
 
-json Bar(const engine::Ref<OrvSlider>& bar) { return bar ? json(Round(bar->value())) : json(nullptr); }
-json Bar(const engine::Ref<engine::ui::Slider>& bar) { return bar ? json(Round(bar->value())) : json(nullptr); }
+// A bar's value (an OrvSlider or an interface Slider), null when there is none.
+template <class Slider>
+json Bar(const engine::Ref<Slider>& bar) {
+    return bar ? json(Round(bar->value())) : json(nullptr);
+}
 
 // A label's text while a player can see it, else null.
 json Shown(const engine::Ref<engine::ui::Text>& label) {

@@ -4,30 +4,42 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 
+namespace {
+
+// The thirteen effect sources with the clip each is made with, in their stored order.
+struct EffectSlot {
+    SoundManager::Source SoundManager::*source;
+    SoundManager::Clip SoundManager::*clip;
+};
+constexpr EffectSlot kEffectSlots[] = {
+    {&SoundManager::eatSource, &SoundManager::eatClip},
+    {&SoundManager::lowEnergySource, &SoundManager::lowEnergyClip},
+    {&SoundManager::taskSource, &SoundManager::taskClip},
+    {&SoundManager::fireSource, &SoundManager::fireClip},
+    {&SoundManager::logTouchSource, &SoundManager::logTouchClip},
+    {&SoundManager::drinkSource, &SoundManager::drinkClip},
+    {&SoundManager::bossAttackSource, &SoundManager::bossAttackClip},
+    {&SoundManager::mushroomSource, &SoundManager::mushroomClip},
+    {&SoundManager::invincibilitySource, &SoundManager::invincibilityClip},
+    {&SoundManager::healthRechargeSource, &SoundManager::healthRechargeClip},
+    {&SoundManager::callSource, &SoundManager::callClip},
+    {&SoundManager::clanFoundSource, &SoundManager::clanFoundClip},
+    {&SoundManager::wiseSource, &SoundManager::wiseClip},
+};
+
+}  // namespace
+
 void SoundManager::Start() {
     const float music = Controller::GetMusicValue();
     const float sfx = Controller::GetSFXValue();
 
-    eatSource = GetAudioSource(eatClip, sfx);
-    lowEnergySource = GetAudioSource(lowEnergyClip, sfx);
-    taskSource = GetAudioSource(taskClip, sfx);
-    fireSource = GetAudioSource(fireClip, sfx);
-    logTouchSource = GetAudioSource(logTouchClip, sfx);
-    drinkSource = GetAudioSource(drinkClip, sfx);
+    for (const EffectSlot& slot : kEffectSlots) this->*slot.source = GetAudioSource(this->*slot.clip, sfx);
     drinkSource->SetLoop(true);
 
     // Nothing plays until the day-and-night clock picks the music.
     backgroundSource = GetAudioSource(dayBackgroundClip, music);
     backgroundSource->Stop();
     backgroundSource->SetLoop(true);
-
-    bossAttackSource = GetAudioSource(bossAttackClip, sfx);
-    mushroomSource = GetAudioSource(mushroomClip, sfx);
-    invincibilitySource = GetAudioSource(invincibilityClip, sfx);
-    healthRechargeSource = GetAudioSource(healthRechargeClip, sfx);
-    callSource = GetAudioSource(callClip, sfx);
-    clanFoundSource = GetAudioSource(clanFoundClip, sfx);
-    wiseSource = GetAudioSource(wiseClip, sfx);
 
     for (const Source& extra : extraBackgroundSources)
         if (auto* source = extra.Get()) source->SetVolume(music);
@@ -119,15 +131,9 @@ void SoundManager::AdjustBackgroundVolume(float volume) {
         if (auto* source = extra.Get()) source->SetVolume(volume);
 }
 
-std::vector<SoundManager::Source> SoundManager::EffectSources() const {
-    return {eatSource,        lowEnergySource,     taskSource,           fireSource,  logTouchSource,
-            drinkSource,      bossAttackSource,    mushroomSource,       invincibilitySource,
-            healthRechargeSource, callSource,      clanFoundSource,      wiseSource};
-}
-
 void SoundManager::ApplyVolume() {
     const float sfx = Controller::GetSFXValue();
     if (AdjustVolume.HasSubscribers()) AdjustVolume.Raise(sfx);
-    for (const Source& effect : EffectSources())
-        if (auto* source = effect.Get()) source->SetVolume(sfx);
+    for (const EffectSlot& slot : kEffectSlots)
+        if (auto* source = (this->*slot.source).Get()) source->SetVolume(sfx);
 }

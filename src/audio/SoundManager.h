@@ -105,5 +105,4 @@ private:
     static void Restart(const Source& source);
     void SwitchBackground(const Clip& clip);
     engine::GameObject& ListenerObject() const;
-    std::vector<Source> EffectSources() const;  // the thirteen, in their stored order
 };

@@ -383,20 +383,21 @@ void GameController::ShowMessage(const std::string& text) { ShowAchNotification(
 
 void GameController::ShowMateAttackText() { ShowAchNotification("Your Mate Is Under Attack\nreturn home", 5); }
 
-void GameController::CallLabelAgain(bool show) { StartSequence(MessageBlink(show)); }
+void GameController::CallLabelAgain(bool show) {
+    StartSequence(LabelBlink(achLabelShowCount, &UIController::ShowMessageText, &UIController::HideMessageText, show));
+}
 
-// One chain of blink steps; a newer notice's chain runs beside an older one on the same counter.
-engine::Sequence GameController::MessageBlink(bool show) {
+// One chain of blink steps on a label's counter; a newer notice's chain runs beside an older
+// one on the same counter.
+engine::Sequence GameController::LabelBlink(int& showCount, void (UIController::*showText)(),
+                                            void (UIController::*hideText)(), bool show) {
     for (;;) {
         co_await engine::WaitForSeconds(kBlinkStep);
         auto* ui = uiController.Get();
-        if (ui) {
-            if (show) ui->ShowMessageText();
-            else ui->HideMessageText();
-        }
-        if (--achLabelShowCount <= 0) {
-            achLabelShowCount = 0;
-            if (ui) ui->HideMessageText();
+        if (ui) (ui->*(show ? showText : hideText))();
+        if (--showCount <= 0) {
+            showCount = 0;
+            if (ui) (ui->*hideText)();
             co_return;
         }
         show = !show;
@@ -416,23 +417,8 @@ void GameController::ShowTaskNotification(const std::string& text, int val) {
 
 void GameController::ShowTaskText(const std::string& text) { ShowTaskNotification(text, 5); }
 
-void GameController::CallHelpLabelAgain(bool show) { StartSequence(HelpBlink(show)); }
-
-engine::Sequence GameController::HelpBlink(bool show) {
-    for (;;) {
-        co_await engine::WaitForSeconds(kBlinkStep);
-        auto* ui = uiController.Get();
-        if (ui) {
-            if (show) ui->ShowHelpText();
-            else ui->HideHelpText();
-        }
-        if (--helpLabelShowCount <= 0) {
-            helpLabelShowCount = 0;
-            if (ui) ui->HideHelpText();
-            co_return;
-        }
-        show = !show;
-    }
+void GameController::CallHelpLabelAgain(bool show) {
+    StartSequence(LabelBlink(helpLabelShowCount, &UIController::ShowHelpText, &UIController::HideHelpText, show));
 }
 
 void GameController::AskForHelp() {

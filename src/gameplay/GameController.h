@@ -181,8 +181,9 @@ private:
     engine::Sequence LoadingSequence();
     engine::Sequence OpeningMessageSequence();
     engine::Sequence CameraSequence();
-    engine::Sequence MessageBlink(bool show);
-    engine::Sequence HelpBlink(bool show);
+    // Blinks a label (`showCount` steps of 0.25 s), then leaves it hidden.
+    engine::Sequence LabelBlink(int& showCount, void (UIController::*showText)(), void (UIController::*hideText)(),
+                                bool show);
     engine::VirtualJoystick* Joystick() const;
     void SubscribeJoystick();
     void UnsubscribeJoystick();

@@ -1,6 +1,7 @@
 #include "gameplay/GameplayScene.h"
 
 #include <string>
+#include <utility>
 
 #include "audio/SoundManager.h"
 #include "engine/AudioSource.h"
@@ -23,6 +24,35 @@ namespace {
 SoundManager::Clip Clip(const SoundKit& kit, const char* field) {
     return kit.Find(std::string("SoundManager.") + field);
 }
+
+// The manager's clip fields; the kit names each clip after its field.
+constexpr std::pair<const char*, SoundManager::Clip SoundManager::*> kManagerClips[] = {
+    {"dayBackgroundClip", &SoundManager::dayBackgroundClip},
+    {"nightBackgroundClip", &SoundManager::nightBackgroundClip},
+    {"caveClip", &SoundManager::caveClip},
+    {"gameOverClip", &SoundManager::gameOverClip},
+    {"familyClip", &SoundManager::familyClip},
+    {"bossClip", &SoundManager::bossClip},
+    {"levelUpClip", &SoundManager::levelUpClip},
+    {"clanBossDefeatClip", &SoundManager::clanBossDefeatClip},
+    {"allBossesDefeatClip", &SoundManager::allBossesDefeatClip},
+    {"allSuperBossesDefeatClip", &SoundManager::allSuperBossesDefeatClip},
+    {"homeCompleteClip", &SoundManager::homeCompleteClip},
+    {"gameWonClip", &SoundManager::gameWonClip},
+    {"eatClip", &SoundManager::eatClip},
+    {"lowEnergyClip", &SoundManager::lowEnergyClip},
+    {"taskClip", &SoundManager::taskClip},
+    {"fireClip", &SoundManager::fireClip},
+    {"logTouchClip", &SoundManager::logTouchClip},
+    {"drinkClip", &SoundManager::drinkClip},
+    {"bossAttackClip", &SoundManager::bossAttackClip},
+    {"mushroomClip", &SoundManager::mushroomClip},
+    {"invincibilityClip", &SoundManager::invincibilityClip},
+    {"healthRechargeClip", &SoundManager::healthRechargeClip},
+    {"callClip", &SoundManager::callClip},
+    {"clanFoundClip", &SoundManager::clanFoundClip},
+    {"wiseClip", &SoundManager::wiseClip},
+};
 
 engine::Light& AddSun(engine::Engine& engine) {
     engine::GameObject& object = engine.CreateObject("Sun");
@@ -66,31 +96,7 @@ SoundManager& GameplayScene::AddSoundManager(engine::Engine& engine, const Sound
     engine::GameObject& object = engine.CreateObject("SoundManager");
     object.SetActive(false);  // filled in before it wakes
     auto& sound = object.AddComponent<SoundManager>();
-    sound.dayBackgroundClip = Clip(kit, "dayBackgroundClip");
-    sound.nightBackgroundClip = Clip(kit, "nightBackgroundClip");
-    sound.caveClip = Clip(kit, "caveClip");
-    sound.gameOverClip = Clip(kit, "gameOverClip");
-    sound.familyClip = Clip(kit, "familyClip");
-    sound.bossClip = Clip(kit, "bossClip");
-    sound.levelUpClip = Clip(kit, "levelUpClip");
-    sound.clanBossDefeatClip = Clip(kit, "clanBossDefeatClip");
-    sound.allBossesDefeatClip = Clip(kit, "allBossesDefeatClip");
-    sound.allSuperBossesDefeatClip = Clip(kit, "allSuperBossesDefeatClip");
-    sound.homeCompleteClip = Clip(kit, "homeCompleteClip");
-    sound.gameWonClip = Clip(kit, "gameWonClip");
-    sound.eatClip = Clip(kit, "eatClip");
-    sound.lowEnergyClip = Clip(kit, "lowEnergyClip");
-    sound.taskClip = Clip(kit, "taskClip");
-    sound.fireClip = Clip(kit, "fireClip");
-    sound.logTouchClip = Clip(kit, "logTouchClip");
-    sound.drinkClip = Clip(kit, "drinkClip");
-    sound.bossAttackClip = Clip(kit, "bossAttackClip");
-    sound.mushroomClip = Clip(kit, "mushroomClip");
-    sound.invincibilityClip = Clip(kit, "invincibilityClip");
-    sound.healthRechargeClip = Clip(kit, "healthRechargeClip");
-    sound.callClip = Clip(kit, "callClip");
-    sound.clanFoundClip = Clip(kit, "clanFoundClip");
-    sound.wiseClip = Clip(kit, "wiseClip");
+    for (const auto& [field, clip] : kManagerClips) sound.*clip = Clip(kit, field);
 
     // The island's ambience under the music: wind and birds.
     engine::GameObject& ambience = engine.CreateObject("Ambience", &object);
