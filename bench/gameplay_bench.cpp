@@ -44,6 +44,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;  // seconds of simulated time per frame
 constexpr int kJoystickFinger = 90;
+constexpr std::int64_t kRefillFrames = 3600;  // a simulated minute
 // A full deflection turned a little to the right: the horse runs a wide circle, so it stays
 // on the island, crosses land and water and never reaches the edge.
 const glm::vec2 kRunAxis = glm::normalize(glm::vec2(0.3f, 1.0f));
@@ -160,7 +161,11 @@ void BM_GameplayFrameRunning(benchmark::State& state) {
     std::int64_t notRunning = 0;
     double frustumTests = 0.0;
     const engine::VisibilitySystem& visibility = engine::VisibilitySystem::Of(session.engine());
+    std::int64_t frame = 0;
     for (auto _ : state) {
+        // A long measurement outlasts the run's water (750 s): the bars are topped up every
+        // simulated minute, as drinking and hunting would.
+        if (++frame % kRefillFrames == 0) GameController::SharedController()->RefillEverything();
         session.Frame();
         if (!session.Running()) ++notRunning;
         frustumTests += static_cast<double>(visibility.testsLastFrame());

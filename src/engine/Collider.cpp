@@ -19,7 +19,14 @@ Collider::~Collider() {
     if (world_) world_->Unregister(*this);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Of(engine()).Register(*this); }
+void Collider::OnEnable() {
+    WatchObject();
+    PhysicsWorld::Of(engine()).Register(*this);
+}
+
+void Collider::OnObjectChanged() {
+    if (world_) world_->Touch(*this);
+}
 
 void Collider::OnDisable() {
     if (world_) world_->Unregister(*this);

@@ -32,6 +32,7 @@ public:
     // --- lifecycle (called by the engine) ---
     void OnEnable() override;
     void OnDisable() override;
+    void OnObjectChanged() override;
 
     // --- settings ---
     bool isTrigger() const { return isTrigger_; }
@@ -83,6 +84,8 @@ private:
     std::uint64_t id_ = 0;           // registration number, unique per world; 0 when not registered
     std::size_t slot_ = 0;           // index in the world's collider list
     bool pending_ = false;           // waiting to be (re)attached at the next flush
+    bool touched_ = false;           // moved or changed layer since the last push, listed at touchSlot_
+    std::size_t touchSlot_ = 0;      // index in the world's touched list
     std::unique_ptr<btCollisionShape> shape_;    // built shape, user pointer = this
     std::unique_ptr<btCollisionObject> object_;  // own collision object: static, or a trigger on a body
     Rigidbody* body_ = nullptr;      // attached body while attached

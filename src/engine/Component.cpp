@@ -9,6 +9,11 @@ Component::~Component() = default;
 Transform& Component::transform() const { return owner_->transform(); }
 Engine& Component::engine() const { return owner_->engine(); }
 
+void Component::WatchObject() {
+    watching_ = true;
+    if (owner_) owner_->watched_ = true;
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;

@@ -64,6 +64,10 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     // After a copy of a template: point references into the copied hierarchy at the copies.
     virtual void OnCloned(const CloneMap&) {}
+    // The object's world pose (its transform or an ancestor's), its layer, or its being marked
+    // for destruction changed. Only for components that called WatchObject(); keep it cheap,
+    // it runs inside every transform change (usually it queues the component for a later pass).
+    virtual void OnObjectChanged() {}
 
     // A copy with the same settings, for Engine::Instantiate; nullptr when not copyable.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
@@ -101,6 +105,9 @@ public:
 
 protected:
     Component() = default;
+    // Asks for OnObjectChanged from now on, for the component's whole life. For caches that
+    // follow the object (world bounds, physics poses) instead of polling it every frame.
+    void WatchObject();
     // Copies settings only; the copy belongs to no object until it is added to one.
     Component(const Component& other) : Lifetime(other), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
@@ -123,6 +130,7 @@ private:
     bool started_ = false;
     bool destroying_ = false;  // marked for removal at the end of the frame
     bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
+    bool watching_ = false;       // wants OnObjectChanged
     std::size_t slot_ = 0;  // index in the engine's component list
     std::size_t hookSlots_[kHookCount] = {kNotListed, kNotListed, kNotListed};  // in the hook lists
 };

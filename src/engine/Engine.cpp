@@ -190,6 +190,7 @@ void Engine::Destroy(GameObject& object, float delay) {
     if (object.destroying_) return;
     object.destroying_ = true;
     anyMarked_ = true;
+    if (object.watched_) object.NotifyWatchers();  // its components now read as inactive
 }
 
 void Engine::Destroy(Component& component, float delay) {

@@ -29,6 +29,22 @@ bool Frustum::Intersects(const Aabb& box) const {
     return true;
 }
 
+Frustum::Containment Frustum::Classify(const Aabb& box) const {
+    if (box.IsEmpty()) return Containment::Outside;
+    bool crossing = false;
+    for (const glm::vec4& p : planes_) {
+        // The same furthest corner as Intersects (so Outside agrees with it exactly), and the
+        // nearest one: if even that is inside this plane, the whole box is.
+        const glm::vec3 far(p.x >= 0.0f ? box.max.x : box.min.x, p.y >= 0.0f ? box.max.y : box.min.y,
+                            p.z >= 0.0f ? box.max.z : box.min.z);
+        if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < 0.0f) return Containment::Outside;
+        const glm::vec3 near(p.x >= 0.0f ? box.min.x : box.max.x, p.y >= 0.0f ? box.min.y : box.max.y,
+                             p.z >= 0.0f ? box.min.z : box.max.z);
+        if (p.x * near.x + p.y * near.y + p.z * near.z + p.w < 0.0f) crossing = true;
+    }
+    return crossing ? Containment::Crossing : Containment::Inside;
+}
+
 bool Frustum::Contains(const glm::vec3& point) const {
     for (const glm::vec4& p : planes_)
         if (glm::dot(glm::vec3(p), point) + p.w < 0.0f) return false;

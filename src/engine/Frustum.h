@@ -22,6 +22,10 @@ public:
     // A box is out only when it lies wholly behind one plane. Near the frustum's edges this
     // may keep a box that is just outside a corner; it never drops one that is inside.
     bool Intersects(const Aabb& box) const;  // false for an empty box
+    // Where a box lies: Outside exactly when Intersects is false; Inside when every corner is
+    // inside every plane, so every box within it intersects too; Crossing otherwise.
+    enum class Containment { Outside, Crossing, Inside };
+    Containment Classify(const Aabb& box) const;
     bool Contains(const glm::vec3& point) const;
 
     // (normal, d) with the unit normal pointing inwards: dot(normal, p) + d >= 0 inside.

@@ -18,9 +18,23 @@ void GameObject::RefreshActiveInHierarchy() {
     for (GameObject* child : children_) child->RefreshActiveInHierarchy();
 }
 
-void GameObject::SetLayerRecursively(int layer) {
+void GameObject::SetLayer(int layer) {
+    if (layer == layer_) return;
     layer_ = layer;
+    if (watched_) NotifyWatchers();
+}
+
+void GameObject::SetLayerRecursively(int layer) {
+    SetLayer(layer);
     for (GameObject* child : children_) child->SetLayerRecursively(layer);
+}
+
+void GameObject::NotifyWatchers() {
+    // Index loop: a watcher must not add components here, but one that does is not a crash.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (c.watching_ && !c.destroying_) c.OnObjectChanged();
+    }
 }
 
 void GameObject::SetActive(bool active) {
@@ -65,6 +79,7 @@ void GameObject::PropagateActive(bool nowActive) {
 Component& GameObject::Attach(std::unique_ptr<Component> owned) {
     Component& c = *owned;
     c.owner_ = this;
+    if (c.watching_) watched_ = true;
     components_.push_back(std::move(owned));
     engine_->Register(c);
     if (activeInHierarchy() && !destroying_) {

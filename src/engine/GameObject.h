@@ -32,7 +32,7 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer);
     void SetLayerRecursively(int layer);
 
     bool activeSelf() const { return activeSelf_; }
@@ -96,6 +96,8 @@ private:
     void PropagateActive(bool nowActive);
     // Recomputes activeInHierarchy_ here and below after activeSelf_ or parent_ changed.
     void RefreshActiveInHierarchy();
+    // OnObjectChanged on the components that watch this object.
+    void NotifyWatchers();
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (T* t : GetComponents<T>()) out.push_back(t);
@@ -110,6 +112,7 @@ private:
     bool activeInHierarchy_ = true;  // activeSelf_ of this object and all its ancestors, kept current
     bool destroying_ = false;       // marked for removal at the end of the frame
     bool keepOnSceneLoad_ = false;  // survives scene changes (roots only)
+    bool watched_ = false;          // some component called WatchObject (stays set)
     Transform transform_;
     GameObject* parent_ = nullptr;  // owned by the engine like this object; cleared before it goes
     std::string name_;

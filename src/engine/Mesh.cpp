@@ -1,5 +1,6 @@
 #include "engine/Mesh.h"
 
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -90,9 +91,17 @@ void Mesh::Clear() {
     Changed();
 }
 
+namespace {
+std::atomic<unsigned> g_boundsEdits{0};  // meshes may be built off the main thread
+}  // namespace
+
+unsigned Mesh::boundsEdits() { return g_boundsEdits.load(std::memory_order_relaxed); }
+
 void Mesh::Changed() {
+    const Aabb before = bounds_;
     bounds_ = Aabb{};
     for (const glm::vec3& p : data_.positions) bounds_.Encapsulate(p);
+    if (!(bounds_ == before)) g_boundsEdits.fetch_add(1, std::memory_order_relaxed);
     ++version_;
 }
 

@@ -59,6 +59,9 @@ public:
     bool hasUVs() const { return !data_.uvs.empty(); }
     const Aabb& bounds() const { return bounds_; }  // local space; empty for an empty mesh
     unsigned version() const { return version_; }   // bumped on every change
+    // Counts, over the whole program, the changes that moved some mesh's bounds; caches of
+    // world bounds that do not follow each mesh look here to know when to look again.
+    static unsigned boundsEdits();
 
     // "" when `data` is usable, else what is wrong with it.
     static std::string Validate(const Data& data);

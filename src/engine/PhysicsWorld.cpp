@@ -269,6 +269,8 @@ void PhysicsWorld::Unregister(Collider& c) {
     Detach(c);
     if (c.pending_) std::erase(pendingColliders_, &c);
     c.pending_ = false;
+    if (c.touched_) touched_[c.touchSlot_] = nullptr;
+    c.touched_ = false;
     Collider* last = colliders_.back();
     colliders_[c.slot_] = last;
     last->slot_ = c.slot_;
@@ -277,6 +279,13 @@ void PhysicsWorld::Unregister(Collider& c) {
     c.shape_.reset();
     EndContactsOf(c);
     c.id_ = 0;
+}
+
+void PhysicsWorld::Touch(Collider& c) {
+    if (c.world_ != this || c.touched_) return;
+    c.touched_ = true;
+    c.touchSlot_ = touched_.size();
+    touched_.push_back(&c);
 }
 
 void PhysicsWorld::Rebuild(Collider& c) {
@@ -711,8 +720,12 @@ void PhysicsWorld::PushMoves() {
                 for (Collider* c : rb.solids_) moved.push_back(c->id_);
         }
     }
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        Collider& c = *colliders_[i];
+    // Colliders without a body move only when code moves them, which touches them; those on a
+    // body were seen above, and those waiting to attach take their pose when they do.
+    for (Collider* touched : touched_) {
+        if (!touched) continue;
+        Collider& c = *touched;
+        c.touched_ = false;
         if (c.body_ || !c.object_) continue;
         if (const int layer = c.gameObject().layer(); layer != c.syncedLayer_) {
             c.syncedLayer_ = layer;
@@ -733,6 +746,7 @@ void PhysicsWorld::PushMoves() {
         MarkStaticMoved(c);
         moved.push_back(c.id_);
     }
+    touched_.clear();
     for (Collider* c : rebuild) Rebuild(*c);
     WakeTouching(moved);
 }

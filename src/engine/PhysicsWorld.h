@@ -122,6 +122,7 @@ private:
     void Register(Collider& collider);
     void Unregister(Collider& collider);
     void Rebuild(Collider& collider);  // a setting changed: detach and attach again
+    void Touch(Collider& collider);    // its object moved or changed layer: looked at in the next push
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
     void BodyTypeChanged(Rigidbody& body);  // kinematic flag: take it out and put it back
@@ -181,6 +182,7 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> pendingColliders_;  // to attach at the next flush
+    std::vector<Collider*> touched_;           // to look at in the next push; nullptr where one left
     std::vector<Rigidbody*> pendingBodies_;    // to build at the next flush
     std::vector<Rigidbody*> awake_;         // bodies awake after the last step (or woken since)
     std::vector<Rigidbody*> writeBack_;     // bodies whose pose is written back after this step

@@ -19,15 +19,27 @@ Renderer::Renderer(const Renderer& other)
       materials_(other.materials_),
       localOverride_(other.localOverride_) {}
 
-void Renderer::Awake() { VisibilitySystem::Of(engine()).Register(*this); }
+void Renderer::Awake() {
+    WatchObject();
+    VisibilitySystem::Of(engine()).Register(*this);
+}
+
+void Renderer::OnEnable() { Touch(); }
+void Renderer::OnDisable() { Touch(); }
+void Renderer::OnObjectChanged() { Touch(); }
 
 void Renderer::OnDestroy() {
-    if (auto* system = engine().GetSystem<VisibilitySystem>()) system->Unregister(*this);
+    if (system_) system_->Unregister(*this);
+}
+
+void Renderer::Touch() {
+    if (system_) system_->Touch(*this);
 }
 
 void Renderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
     mesh_ = std::move(mesh);
     worldValid_ = false;
+    Touch();
 }
 
 std::shared_ptr<Material> Renderer::material(std::size_t index) const {
@@ -53,11 +65,13 @@ void Renderer::SetLocalBounds(const Aabb& bounds) {
     localOverride_ = bounds;
     hasLocalOverride_ = true;
     worldValid_ = false;
+    Touch();
 }
 
 void Renderer::ResetLocalBounds() {
     hasLocalOverride_ = false;
     worldValid_ = false;
+    Touch();
 }
 
 const Aabb& Renderer::bounds() const {
@@ -71,7 +85,6 @@ const Aabb& Renderer::bounds() const {
         cachedTransformVersion_ = transformVersion;
         cachedMesh_ = mesh;
         cachedMeshVersion_ = meshVersion;
-        ++boundsRevision_;
     }
     return worldBounds_;
 }

@@ -8,6 +8,7 @@
 // unseen silently, since its components are off; it starts over unseen when it comes back.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -29,7 +30,10 @@ public:
     Renderer(const Renderer& other);
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
+    void OnObjectChanged() override;
 
     // --- what is drawn ---
     const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
@@ -63,8 +67,8 @@ public:
 private:
     friend class VisibilitySystem;
 
-    // The visibility pass reads these of every renderer each frame: they sit together, the
-    // materials (for drawing) after them.
+    void Touch();  // tells the visibility pass to look at this renderer again
+
     std::shared_ptr<const Mesh> mesh_;
     bool hasLocalOverride_ = false;
 
@@ -72,17 +76,17 @@ private:
     mutable bool worldValid_ = false;
     mutable unsigned cachedTransformVersion_ = 0;
     mutable unsigned cachedMeshVersion_ = 0;
-    mutable unsigned boundsRevision_ = 0;  // bumped whenever worldBounds_ is recomputed
     mutable const Mesh* cachedMesh_ = nullptr;
     mutable Aabb worldBounds_;
 
     // Kept by the VisibilitySystem.
+    VisibilitySystem* system_ = nullptr;  // set while registered
     bool visible_ = false;
-    bool tested_ = false;           // testedRevision_ holds a valid test
-    bool registered_ = false;
-    unsigned testedRevision_ = 0;   // boundsRevision_ at the last frustum test
-    int testedLayer_ = 0;           // the object's layer at that test
-    std::size_t slot_ = 0;          // index in the system's list
+    bool touched_ = false;        // waiting in the system's touched list, at touchSlot_
+    std::uint32_t cell_ = 0xffffffffu;  // the cell it sits in; all ones while in none
+    std::uint32_t entry_ = 0;     // its index in that cell
+    std::size_t slot_ = 0;        // index in the system's list
+    std::size_t touchSlot_ = 0;
 
     std::vector<std::shared_ptr<Material>> materials_;
     Aabb localOverride_;

@@ -190,6 +190,7 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 void Transform::MarkDirty() {
     ++version_;
     dirty_ = true;
+    if (owner_->watched_) owner_->NotifyWatchers();
     for (GameObject* child : owner_->children_) child->transform_.MarkDirty();
 }
 

@@ -201,3 +201,39 @@ TEST_F(PhysicsQueries, BoundsFollowShapePoseAndScale) {
 }
 
 }  // namespace
+
+// Static colliders that have stood still for a while still follow every change code makes:
+// a move of their own, a move of a parent, a layer change, a move while disabled.
+TEST_F(PhysicsQueries, StaticCollidersFollowChangesLongAfterTheyWereBuilt) {
+    GameObject& parent = engine.CreateObject("parent");
+    GameObject& moved = StaticBox("moved", {0.0f, 0.0f, 5.0f}, glm::vec3(1.0f));
+    GameObject& child = StaticBox("child", {0.0f, 0.0f, 10.0f}, glm::vec3(1.0f));
+    child.transform().SetParent(&parent.transform());
+    GameObject& relayered = StaticBox("relayered", {0.0f, 0.0f, 15.0f}, glm::vec3(1.0f));
+    GameObject& sleeper = StaticBox("sleeper", {0.0f, 0.0f, 20.0f}, glm::vec3(1.0f));
+    Steps(30);
+
+    moved.transform().SetPosition({5.0f, 0.0f, 5.0f});
+    parent.transform().SetPosition({5.0f, 0.0f, 0.0f});
+    relayered.SetLayer(Layers::kIgnoreRaycast);
+    sleeper.GetComponent<BoxCollider>()->SetEnabled(false);
+    Steps(1);
+    sleeper.transform().SetPosition({5.0f, 0.0f, 20.0f});
+    sleeper.GetComponent<BoxCollider>()->SetEnabled(true);
+    Steps(1);
+
+    struct Case {
+        float z;           // a ray along +x at this depth, from x = -3
+        const char* hit;   // what it meets first with the default layers; "" for nothing
+    };
+    const Case cases[] = {{5.0f, "moved"}, {10.0f, "child"}, {15.0f, ""}, {20.0f, "sleeper"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.z);
+        const auto hit = world().Raycast({-3.0f, 0.0f, c.z}, {1.0f, 0.0f, 0.0f}, 20.0f);
+        ASSERT_EQ(hit.has_value(), *c.hit != '\0');
+        if (!hit) continue;
+        EXPECT_EQ(hit->collider->gameObject().name(), c.hit);
+        EXPECT_NEAR(hit->point.x, 4.5f, 1e-3f);  // the near face of a unit box at x = 5
+    }
+    EXPECT_TRUE(world().Raycast({-3.0f, 0.0f, 15.0f}, {1.0f, 0.0f, 0.0f}, 20.0f, kAllLayers).has_value());
+}

@@ -9,7 +9,9 @@
 
 #include "engine/Camera.h"
 #include "engine/Frustum.h"
+#include "engine/Layers.h"
 #include "engine/Mesh.h"
+#include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
 #include "engine/VisibilitySystem.h"
@@ -180,23 +182,119 @@ TEST_F(VisibilityTest, CullingMaskHidesLayersFromACamera) {
 }
 
 TEST_F(VisibilityTest, StillRenderersAreNotRetestedUntilSomethingMoves) {
+    // The fixture's box sits in the cell at the origin; this one in the cell behind it.
     GameObject& far = engine.CreateObject("far box");
     far.transform().SetPosition({0.0f, 0.0f, -50.0f});
     Renderer& behind = far.AddComponent<Renderer>(UnitBox());
     auto& visibility = VisibilitySystem::Of(engine);
     Frame();
-    EXPECT_EQ(visibility.testsLastFrame(), 2u);
+    EXPECT_EQ(visibility.testsLastFrame(), 2u);  // each cell once: wholly in view, wholly out
     Frame();
     EXPECT_EQ(visibility.testsLastFrame(), 0u);
+    EXPECT_FALSE(behind.isVisible());
 
-    behind.transform().SetPosition({0.0f, 0.0f, 30.0f});  // walks into view
+    behind.transform().SetPosition({0.0f, 0.0f, 30.0f});  // walks into view, into the first cell
     Frame();
     EXPECT_EQ(visibility.testsLastFrame(), 1u);
     EXPECT_TRUE(behind.isVisible());
-
-    Turn(1.0f);  // a camera move retests everything
     Frame();
-    EXPECT_EQ(visibility.testsLastFrame(), 2u);
+    EXPECT_EQ(visibility.testsLastFrame(), 0u);
+}
+
+TEST_F(VisibilityTest, ACameraMoveTestsCellsBeforeTheRenderersInThem) {
+    // Forty boxes ahead, in the fixture box's cell, and forty behind, in the next cell back.
+    auto& visibility = VisibilitySystem::Of(engine);
+    std::vector<Renderer*> ahead, behind;
+    for (int i = 0; i < 40; ++i) {
+        const glm::vec2 spot(static_cast<float>(i % 8), static_cast<float>(i / 8) * 0.8f);
+        GameObject& a = engine.CreateObject("ahead");
+        a.transform().SetPosition({spot.x, 0.0f, 20.0f + spot.y});
+        ahead.push_back(&a.AddComponent<Renderer>(UnitBox()));
+        GameObject& b = engine.CreateObject("behind");
+        b.transform().SetPosition({spot.x, 0.0f, -20.0f - spot.y});
+        behind.push_back(&b.AddComponent<Renderer>(UnitBox()));
+    }
+    Frame();
+    Turn(2.0f);
+    Frame();
+    EXPECT_EQ(visibility.testsLastFrame(), 2u);  // both cells wholly in or out: no renderer tested
+    for (Renderer* r : ahead) EXPECT_TRUE(r->isVisible());
+    for (Renderer* r : behind) EXPECT_FALSE(r->isVisible());
+
+    // Turned left until the view's right edge (45.75° from its middle) runs through the boxes
+    // ahead (0° to 20° right of +z): their cell tests its renderers, the fixture's box too.
+    Turn(-30.0f);
+    Frame();
+    EXPECT_EQ(visibility.testsLastFrame(), 2u + ahead.size() + 1u);
+    int seen = 0;
+    for (Renderer* r : ahead) seen += r->isVisible() ? 1 : 0;
+    EXPECT_GT(seen, 0);
+    EXPECT_LT(seen, static_cast<int>(ahead.size()));
+    EXPECT_TRUE(renderer->isVisible());
+}
+
+// Whatever happens to renderers and cameras, the pass agrees with testing every renderer
+// against every camera on its own, and reports each change once.
+TEST_F(VisibilityTest, AgreesWithTestingEveryRendererOnItsOwn) {
+    struct Reports : Cloneable<Reports> {
+        void OnBecameVisible() override { fault |= seen; seen = true; }
+        void OnBecameInvisible() override { fault |= !seen; seen = false; }
+        void OnDisable() override { seen = false; }  // goes unseen silently while off
+        bool seen = false;
+        bool fault = false;  // two reports the same way in a row
+    };
+    GameObject& cam2 = engine.CreateObject("second camera");
+    cam2.transform().SetPosition({40.0f, 30.0f, -60.0f});
+    Camera& second = cam2.AddComponent<Camera>();
+    second.cullingMask = Layers::Bit(0) | Layers::Bit(2);
+    Random random(11);
+    std::vector<Renderer*> all;
+    for (int i = 0; i < 600; ++i) {
+        GameObject& o = engine.CreateObject("prop");
+        o.transform().SetPosition({random.Range(-300.0f, 300.0f), random.Range(-10.0f, 10.0f), random.Range(-300.0f, 300.0f)});
+        o.transform().SetLocalScale(glm::vec3(i % 50 == 0 ? random.Range(70.0f, 200.0f) : random.Range(0.5f, 8.0f)));
+        o.SetLayer(random.Range(0, 4));
+        all.push_back(&o.AddComponent<Renderer>(UnitBox()));
+        o.AddComponent<Reports>();
+    }
+    // A few children, so a parent's move moves them.
+    for (int i = 0; i < 20; ++i) all[static_cast<std::size_t>(i + 100)]->transform().SetParent(&all[static_cast<std::size_t>(i)]->transform());
+
+    auto expected = [&](const Renderer& r) {
+        if (!r.isActiveAndEnabled()) return false;
+        for (const Camera* c : {camera, &second})
+            if (c->isActiveAndEnabled() && (c->cullingMask & Layers::Bit(r.gameObject().layer())) != 0 &&
+                Frustum(c->viewProjectionMatrix()).Intersects(r.bounds()))
+                return true;
+        return false;
+    };
+    for (int frame = 0; frame < 150; ++frame) {
+        if (frame % 3 == 0) camera->transform().SetEulerAngles({random.Range(-20.0f, 20.0f), random.Range(0.0f, 360.0f), 0.0f});
+        if (frame % 7 == 0) cam2.transform().SetPosition({random.Range(-100.0f, 100.0f), 30.0f, random.Range(-100.0f, 100.0f)});
+        if (frame % 40 == 20) second.SetEnabled(!second.enabled());
+        for (int k = 0; k < 12; ++k) {
+            Renderer& r = *all[static_cast<std::size_t>(random.Range(0, static_cast<int>(all.size())))];
+            switch (random.Range(0, 6)) {
+                case 0: r.transform().SetPosition(r.transform().position() + glm::vec3(random.Range(-80.0f, 80.0f), 0.0f, random.Range(-80.0f, 80.0f))); break;
+                case 1: r.SetEnabled(!r.enabled()); break;
+                case 2: r.gameObject().SetActive(!r.gameObject().activeSelf()); break;
+                case 3: r.gameObject().SetLayer(random.Range(0, 4)); break;
+                case 4: r.SetLocalBounds(Aabb::FromCenterExtents(glm::vec3(0.0f), glm::vec3(random.Range(0.1f, 40.0f)))); break;
+                default: r.ResetLocalBounds(); break;
+            }
+        }
+        Frame();
+        int wrong = 0;
+        for (const Renderer* r : all) wrong += r->isVisible() != expected(*r) ? 1 : 0;
+        ASSERT_EQ(wrong, 0) << "frame " << frame;
+    }
+    for (const Renderer* r : all) {
+        const Reports* reports = r->gameObject().GetComponent<Reports>();
+        EXPECT_FALSE(reports->fault);
+        if (r->gameObject().activeInHierarchy()) {
+            EXPECT_EQ(reports->seen, r->isVisible());
+        }
+    }
 }
 
 TEST_F(VisibilityTest, BoundsFollowTheMeshAndTheOverride) {
