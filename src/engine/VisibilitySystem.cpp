@@ -90,13 +90,7 @@ void VisibilitySystem::SetCellSize(float metres) {
         spdlog::warn("VisibilitySystem: cell size {} needs to be a finite number above 0; kept {}", metres, cellSize_);
         return;
     }
-    if (metres == cellSize_) return;
-    cellSize_ = metres;
-    for (Renderer* r : renderers_)
-        if (r) r->cell_ = kNoCell;
-    cells_.clear();
-    cellIndex_.clear();
-    TouchAll();
+    cellSize_ = metres;  // the grid is rebuilt at the start of the next pass
 }
 
 void VisibilitySystem::CompactRenderers() {
@@ -132,10 +126,10 @@ std::uint32_t VisibilitySystem::CellFor(const Aabb& b) {
     const bool finite = std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
                         std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
     if (cells_.empty()) cells_.emplace_back();  // the one-by-one list
-    if (!finite || size.x > cellSize_ || size.z > cellSize_) return kLooseCell;
+    if (!finite || size.x > gridCellSize_ || size.z > gridCellSize_) return kLooseCell;
     const glm::vec3 c = b.center();
     const auto coordinate = [this](float v) {
-        return static_cast<std::int32_t>(std::clamp(std::floor(v / cellSize_), -kCellLimit, kCellLimit));
+        return static_cast<std::int32_t>(std::clamp(std::floor(v / gridCellSize_), -kCellLimit, kCellLimit));
     };
     const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(coordinate(c.x))) << 32) |
                               static_cast<std::uint32_t>(coordinate(c.z));
@@ -234,6 +228,14 @@ void VisibilitySystem::LateFrame(Engine&) {
     if (holes_) CompactRenderers();
     for (Cell& cell : cells_)
         if (cell.holes) CompactCell(cell);
+    if (cellSize_ != gridCellSize_) {
+        gridCellSize_ = cellSize_;
+        for (Renderer* r : renderers_)
+            if (r) r->cell_ = kNoCell;
+        cells_.clear();
+        cellIndex_.clear();
+        TouchAll();
+    }
     if (const unsigned edits = Mesh::boundsEdits(); edits != meshEdits_) {
         meshEdits_ = edits;  // some mesh changed shape: every renderer may have new bounds
         TouchAll();

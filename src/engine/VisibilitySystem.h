@@ -64,7 +64,7 @@ public:
     // they were tested against); shows the skipping works.
     std::size_t testsLastFrame() const { return testsLastFrame_; }
 
-    // Side of a grid cell, metres (> 0). Changing it sorts every renderer again.
+    // Side of a grid cell, metres (> 0). A change sorts every renderer again in the next pass.
     float cellSize() const { return cellSize_; }
     void SetCellSize(float metres);
 
@@ -115,6 +115,7 @@ private:
     std::vector<Cell> cells_;           // [kLooseCell] is the one-by-one list
     std::unordered_map<std::uint64_t, std::uint32_t> cellIndex_;  // grid coordinates -> cell
     float cellSize_ = kDefaultCellSize;
+    float gridCellSize_ = kDefaultCellSize;  // what the cells were sorted with
     unsigned meshEdits_ = 0;            // Mesh::boundsEdits() at the last pass
     std::vector<Camera*> cameras_;
     std::vector<View> views_;      // enabled cameras this pass

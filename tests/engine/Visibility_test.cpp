@@ -251,14 +251,17 @@ TEST_F(VisibilityTest, AgreesWithTestingEveryRendererOnItsOwn) {
     std::vector<Renderer*> all;
     for (int i = 0; i < 600; ++i) {
         GameObject& o = engine.CreateObject("prop");
-        o.transform().SetPosition({random.Range(-300.0f, 300.0f), random.Range(-10.0f, 10.0f), random.Range(-300.0f, 300.0f)});
-        o.transform().SetLocalScale(glm::vec3(i % 50 == 0 ? random.Range(70.0f, 200.0f) : random.Range(0.5f, 8.0f)));
+        const float x = random.Range(-300.0f, 300.0f), z = random.Range(-300.0f, 300.0f);
+        o.transform().SetPosition({x, random.Range(-10.0f, 10.0f), z});
+        // Every fiftieth box is wider than a cell.
+        const float size = i % 50 == 0 ? random.Range(70.0f, 200.0f) : random.Range(0.5f, 8.0f);
+        o.transform().SetLocalScale(glm::vec3(size));
         o.SetLayer(random.Range(0, 4));
         all.push_back(&o.AddComponent<Renderer>(UnitBox()));
         o.AddComponent<Reports>();
     }
     // A few children, so a parent's move moves them.
-    for (int i = 0; i < 20; ++i) all[static_cast<std::size_t>(i + 100)]->transform().SetParent(&all[static_cast<std::size_t>(i)]->transform());
+    for (std::size_t i = 0; i < 20; ++i) all[i + 100]->transform().SetParent(&all[i]->transform());
 
     auto expected = [&](const Renderer& r) {
         if (!r.isActiveAndEnabled()) return false;
@@ -268,18 +271,35 @@ TEST_F(VisibilityTest, AgreesWithTestingEveryRendererOnItsOwn) {
                 return true;
         return false;
     };
+    auto& visibility = VisibilitySystem::Of(engine);
     for (int frame = 0; frame < 150; ++frame) {
-        if (frame % 3 == 0) camera->transform().SetEulerAngles({random.Range(-20.0f, 20.0f), random.Range(0.0f, 360.0f), 0.0f});
-        if (frame % 7 == 0) cam2.transform().SetPosition({random.Range(-100.0f, 100.0f), 30.0f, random.Range(-100.0f, 100.0f)});
+        // Halfway, finer cells: most of the boxes become too wide for one and are tested alone.
+        if (frame == 75) visibility.SetCellSize(7.0f);
+        if (frame % 3 == 0) {
+            const float pitch = random.Range(-20.0f, 20.0f), yaw = random.Range(0.0f, 360.0f);
+            camera->transform().SetEulerAngles({pitch, yaw, 0.0f});
+        }
+        if (frame % 7 == 0) {
+            const float x = random.Range(-100.0f, 100.0f), z = random.Range(-100.0f, 100.0f);
+            cam2.transform().SetPosition({x, 30.0f, z});
+        }
         if (frame % 40 == 20) second.SetEnabled(!second.enabled());
         for (int k = 0; k < 12; ++k) {
             Renderer& r = *all[static_cast<std::size_t>(random.Range(0, static_cast<int>(all.size())))];
             switch (random.Range(0, 6)) {
-                case 0: r.transform().SetPosition(r.transform().position() + glm::vec3(random.Range(-80.0f, 80.0f), 0.0f, random.Range(-80.0f, 80.0f))); break;
+                case 0: {
+                    const float dx = random.Range(-80.0f, 80.0f), dz = random.Range(-80.0f, 80.0f);
+                    r.transform().SetPosition(r.transform().position() + glm::vec3(dx, 0.0f, dz));
+                    break;
+                }
                 case 1: r.SetEnabled(!r.enabled()); break;
                 case 2: r.gameObject().SetActive(!r.gameObject().activeSelf()); break;
                 case 3: r.gameObject().SetLayer(random.Range(0, 4)); break;
-                case 4: r.SetLocalBounds(Aabb::FromCenterExtents(glm::vec3(0.0f), glm::vec3(random.Range(0.1f, 40.0f)))); break;
+                case 4: {
+                    const float half = random.Range(0.1f, 40.0f);
+                    r.SetLocalBounds(Aabb::FromCenterExtents(glm::vec3(0.0f), glm::vec3(half)));
+                    break;
+                }
                 default: r.ResetLocalBounds(); break;
             }
         }
@@ -288,6 +308,8 @@ TEST_F(VisibilityTest, AgreesWithTestingEveryRendererOnItsOwn) {
         for (const Renderer* r : all) wrong += r->isVisible() != expected(*r) ? 1 : 0;
         ASSERT_EQ(wrong, 0) << "frame " << frame;
     }
+    visibility.SetCellSize(0.0f);  // refused
+    EXPECT_EQ(visibility.cellSize(), 7.0f);
     for (const Renderer* r : all) {
         const Reports* reports = r->gameObject().GetComponent<Reports>();
         EXPECT_FALSE(reports->fault);
