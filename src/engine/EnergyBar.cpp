@@ -5,9 +5,16 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/EnabledComponents.h"
 #include "engine/GameObject.h"
 
 namespace engine {
+
+void EnergyBar::OnEnable() { EnabledComponents<EnergyBar>::Of(engine()).Add(*this); }
+
+void EnergyBar::OnDisable() {
+    if (auto* list = engine().GetSystem<EnabledComponents<EnergyBar>>()) list->Remove(*this);
+}
 
 bool EnergyBar::SetRange(float minimum, float maximum) {
     if (!std::isfinite(minimum) || !std::isfinite(maximum) || !(minimum < maximum)) {

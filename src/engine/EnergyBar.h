@@ -11,6 +11,9 @@ namespace engine {
 
 class EnergyBar : public Cloneable<EnergyBar> {
 public:
+    void OnEnable() override;   // listed for the overlay that draws the bars (EnabledComponents)
+    void OnDisable() override;
+
     inline static const glm::vec4 kGreen{0.2f, 0.8f, 0.2f, 1.0f};
     inline static const glm::vec4 kYellow{0.95f, 0.85f, 0.1f, 1.0f};
     inline static const glm::vec4 kRed{0.9f, 0.15f, 0.1f, 1.0f};

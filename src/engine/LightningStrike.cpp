@@ -5,10 +5,17 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/EnabledComponents.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 
 namespace engine {
+
+void LightningStrike::OnEnable() { EnabledComponents<LightningStrike>::Of(engine()).Add(*this); }
+
+void LightningStrike::OnDisable() {
+    if (auto* list = engine().GetSystem<EnabledComponents<LightningStrike>>()) list->Remove(*this);
+}
 
 namespace {
 // The flash over its duration (time 0..1 → brightness 0..1): a bright stroke, a dip, a

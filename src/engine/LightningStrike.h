@@ -20,6 +20,8 @@ public:
     LightningStrike(const LightningStrike& other);
 
     void Update() override;
+    void OnEnable() override;   // listed for the renderer (EnabledComponents)
+    void OnDisable() override;
 
     // --- operations ---
     // One strike with a flash peaking at `intensity` (1 is a normal strike). A new strike

@@ -6,9 +6,16 @@
 #include <glm/gtc/constants.hpp>
 #include <spdlog/spdlog.h>
 
+#include "engine/EnabledComponents.h"
 #include "engine/Engine.h"
 
 namespace engine {
+
+void SkyClock::OnEnable() { EnabledComponents<SkyClock>::Of(engine()).Add(*this); }
+
+void SkyClock::OnDisable() {
+    if (auto* list = engine().GetSystem<EnabledComponents<SkyClock>>()) list->Remove(*this);
+}
 
 namespace {
 

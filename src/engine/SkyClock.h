@@ -33,6 +33,8 @@ public:
     SkyClock(const SkyClock& other);
 
     void Update() override;
+    void OnEnable() override;   // listed for the renderer (EnabledComponents)
+    void OnDisable() override;
 
     // --- the clock ---
     float hour() const { return hour_; }  // 0 <= hour < 24

@@ -10,6 +10,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Layers.h"
+#include "engine/EnabledComponents.h"
 #include "engine/LightningStrike.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
@@ -206,10 +207,17 @@ void SceneRenderer::Render(Engine& engine, int width, int height) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
 
     RenderSettings& settings = RenderSettings::Of(engine);
-    sun_ = settings.ResolveSun(engine.FindObjectOfType<SkyClock>());
+    const SkyClock* clock = nullptr;
+    for (const SkyClock* c : EnabledComponents<SkyClock>::In(engine))
+        if (c->isActiveAndEnabled()) {
+            clock = c;
+            break;
+        }
+    sun_ = settings.ResolveSun(clock);
     float flash = 0.0f;
-    const std::vector<LightningStrike*> strikes = engine.FindObjectsOfType<LightningStrike>();
-    for (const LightningStrike* s : strikes) flash = std::max(flash, s->flashIntensity());
+    const std::vector<LightningStrike*>& strikes = EnabledComponents<LightningStrike>::In(engine);
+    for (const LightningStrike* s : strikes)
+        if (s->isActiveAndEnabled()) flash = std::max(flash, s->flashIntensity());
 
     Camera* camera = Camera::Main(engine);
     if (!camera) {
@@ -301,7 +309,7 @@ void SceneRenderer::Render(Engine& engine, int width, int height) {
             if (e->isActiveAndEnabled() && (camera->cullingMask & Layers::Bit(e->gameObject().layer())))
                 particles_.Add(*e);
     for (const LightningStrike* s : strikes)
-        if (s->isFlashing())
+        if (s->isActiveAndEnabled() && s->isFlashing())
             particles_.AddBolt(s->boltStart(), s->boltEnd(), static_cast<std::uint64_t>(s->strikeCount()),
                                std::max(0.4f, s->flashIntensity()));
     stats_.particles = static_cast<int>(particles_.quadCount());

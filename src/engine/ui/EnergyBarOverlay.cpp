@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Camera.h"
+#include "engine/EnabledComponents.h"
 #include "engine/Engine.h"
 #include "engine/EnergyBar.h"
 #include "engine/ui/Painter.h"
@@ -29,8 +30,8 @@ std::optional<Rect> EnergyBarOverlay::ScreenRectOf(const Camera& camera, const E
 void EnergyBarOverlay::Paint(Engine& engine, Painter& painter, glm::vec2 screen) {
     const Camera* camera = Camera::Main(engine);
     if (!camera) return;
-    for (const EnergyBar* bar : engine.FindObjectsOfType<EnergyBar>()) {
-        if (!bar->isDrawn()) continue;
+    for (const EnergyBar* bar : EnabledComponents<EnergyBar>::In(engine)) {
+        if (!bar->isActiveAndEnabled() || !bar->isDrawn()) continue;
         const std::optional<Rect> rect = ScreenRectOf(*camera, *bar, screen);
         if (!rect) continue;
         painter.FillRect(*rect, bar->backgroundColor);

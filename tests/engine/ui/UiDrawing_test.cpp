@@ -197,6 +197,17 @@ TEST_F(UiWorldOverlayTest, HealthBarShowsItsValueInItsColourWhileShown) {
     bar.Hide();
     EXPECT_TRUE(Painted().Of("rect").empty());
     bar.Show();
+    // A bar switched off, on an inactive creature, or on one marked for destruction is gone.
+    bar.SetEnabled(false);
+    EXPECT_TRUE(Painted().Of("rect").empty());
+    bar.SetEnabled(true);
+    bar.gameObject().SetActive(false);
+    EXPECT_TRUE(Painted().Of("rect").empty());
+    bar.gameObject().SetActive(true);
+    EXPECT_EQ(Painted().Of("rect").size(), 2u);
+    engine::EnergyBar& other = Bar({1, 0, 10});
+    engine.Destroy(other.gameObject());
+    EXPECT_EQ(Painted().Of("rect").size(), 2u);
     camera->gameObject().SetActive(false);  // no main camera: nothing to project with
     EXPECT_TRUE(Painted().Of("rect").empty());
 }
