@@ -5,12 +5,16 @@
 
 #include <spdlog/spdlog.h>
 
+#include "data/ControllerKeys.h"
 #include "data/OrvPlayerPrefs.h"
-#include "data/StringHash.h"
 #include "engine/Platform.h"
 #include "engine/StoredSettings.h"
 
 namespace {
+
+using controller_keys::Add;
+using controller_keys::NumberedKey;
+using controller_keys::Subtract;
 
 constexpr std::string_view kFirstRunMarker = "asdlsdkasdsa";
 constexpr std::int32_t kMaxPoints = 10;
@@ -18,15 +22,6 @@ constexpr std::int32_t kFirstRewardVideoValue = 200;
 constexpr std::int32_t kMaxRewardVideoValue = 900;
 constexpr std::int32_t kRewardVideoStep = 100;
 constexpr std::int32_t kDeathMessageLimit = 7;  // shown while the count stays below this
-
-// Stored numbers wrap at 32 bits like the values they were written from.
-std::int32_t Add(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
-std::int32_t Subtract(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
 
 void AddTo(std::string_view key, std::int32_t units) {
     OrvPlayerPrefs::SetInt(key, Add(OrvPlayerPrefs::GetInt(key), units));
@@ -54,11 +49,7 @@ void SetVolume(std::string_view key, float value) {
     store->SetFloat(std::string(key), value);  // durable when it returns, like every write
 }
 
-std::string KillsKey(std::int32_t type) {
-    const std::string number = OrvPlayerPrefs::DecimalText(type);
-    return std::string(Controller::killsKey) + OrvPlayerPrefs::DecimalText(StringHash::Compute(Controller::killsKey)) +
-           number + number;
-}
+std::string KillsKey(std::int32_t type) { return NumberedKey(Controller::killsKey, type); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/Controller.h"
+#include "data/ControllerKeys.h"
 #include "data/OrvPlayerPrefs.h"
 #include "data/ProgressAnnouncer.h"
 #include "data/StringHash.h"
@@ -13,6 +14,8 @@
 
 namespace {
 
+using controller_keys::Add;
+using controller_keys::NumberedKey;
 using Boss = Constants::EnemyBossType;
 using Book = Constants::BookType;
 using Owner = Constants::LogOwner;
@@ -37,22 +40,12 @@ constexpr std::array<Book, 4> kBooksInCheckOrder{Book::kBookEarth, Book::kBookLi
 
 std::string Dec(std::int32_t value) { return OrvPlayerPrefs::DecimalText(value); }
 
-std::int32_t Add(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
 // The enumerator's identifier; a number outside the enumeration keeps its own key as its
 // decimal text rather than sharing one with every other stray value.
 template <typename Enum>
 std::string EnumText(Enum value) {
     const std::string_view name = Constants::Name(value);
     return name.empty() ? Dec(static_cast<std::int32_t>(value)) : std::string(name);
-}
-
-// base + dec(hash(base)) + dec(n) + dec(n)
-std::string NumberedKey(std::string_view base, std::int32_t number) {
-    const std::string n = Dec(number);
-    return std::string(base) + Dec(StringHash::Compute(base)) + n + n;
 }
 
 // S + dec(hash(S)) with S = base + "_" + name(type)
