@@ -108,7 +108,7 @@ std::vector<Widget*> Interface::WidgetsInDrawOrder() const {
     return widgets;
 }
 
-void Interface::Layout() {
+std::vector<Interface::Laid> Interface::Layout() {
     const glm::vec2 screen = screenSize();
     std::vector<Laid> laid = LayOut(screen);
     // A widget made without a layout gets the default one before it is placed.
@@ -121,6 +121,7 @@ void Interface::Layout() {
     if (added) laid = LayOut(screen);
     const double now = engine_.time().realtimeSinceStartup;
     for (const Laid& l : laid) l.widget->OnLayout({l.rect, l.scale, screen, now});
+    return laid;
 }
 
 Widget* Interface::RaycastIn(const std::vector<Laid>& laid, glm::vec2 point) {
@@ -174,6 +175,7 @@ PointerEvent MakeEvent(Selectable& s, int id, glm::vec2 position, glm::vec2 pres
 }  // namespace
 
 void Interface::PointerDown(int id, glm::vec2 position, std::optional<float> normalized) {
+    ++pointerEvents_;
     if (FindPointer(id)) {
         PointerCancel(id);
         Forget(id);
@@ -191,6 +193,7 @@ void Interface::PointerDown(int id, glm::vec2 position, std::optional<float> nor
 }
 
 void Interface::PointerMove(int id, glm::vec2 position, std::optional<float> normalized) {
+    ++pointerEvents_;
     Pointer* p = FindPointer(id);
     if (!p || p->released) return;
     p->position = position;
@@ -202,6 +205,7 @@ void Interface::PointerMove(int id, glm::vec2 position, std::optional<float> nor
 }
 
 Selectable* Interface::PointerUp(int id, glm::vec2 position, std::optional<float> normalized) {
+    ++pointerEvents_;
     Pointer* p = FindPointer(id);
     if (!p || p->released) return nullptr;
     p->position = position;
@@ -221,6 +225,7 @@ Selectable* Interface::PointerUp(int id, glm::vec2 position, std::optional<float
 }
 
 void Interface::PointerCancel(int id) {
+    ++pointerEvents_;
     Pointer* p = FindPointer(id);
     if (!p || p->released) return;
     p->released = true;
@@ -233,7 +238,8 @@ void Interface::PointerCancel(int id) {
         s->OnPointerUp(MakeEvent(*s, id, p->position, p->pressPosition, screenSize(), std::nullopt));
 }
 
-void Interface::RoutePointers() {
+bool Interface::RoutePointers() {
+    const std::uint64_t eventsBefore = pointerEvents_;
     std::erase_if(pointers_, [](const Pointer& p) { return p.released; });
     const Input& input = Input::Of(engine_);
     if (input.releasedAll()) {
@@ -275,6 +281,7 @@ void Interface::RoutePointers() {
         const bool present = std::any_of(touches.begin(), touches.end(), [&p](const Touch& t) { return t.fingerId == p.id; });
         if (!present) PointerCancel(p.id);
     }
+    return pointerEvents_ != eventsBefore;
 }
 
 void Interface::ApplyHover(const std::vector<Laid>& laid) {
@@ -354,9 +361,8 @@ void Interface::BeginFrame(Engine&) {
     // Enter or Escape that ends its edit.
     const InputField* f = focused_.Get();
     capturedAtFrameStart_ = f && f->isFocused();
-    Layout();
-    RoutePointers();
-    const std::vector<Laid> laid = LayOut(screenSize());
+    std::vector<Laid> laid = Layout();
+    if (RoutePointers()) laid = LayOut(screenSize());  // a handler may have changed the interface
     ApplyHover(laid);
     ApplyText();
     for (const Laid& l : laid)

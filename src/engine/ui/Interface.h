@@ -162,15 +162,19 @@ private:
     Selectable* PointerUp(int id, glm::vec2 position, std::optional<float> normalized = std::nullopt);
     void PointerCancel(int id);
     void Forget(int id);
-    void RoutePointers();
+    // Hands this frame's mouse and touches to the widgets; true when any handler was called
+    // (the interface may have changed).
+    bool RoutePointers();
     void ApplyHover(const std::vector<Laid>& laid);
     void ApplyText();
-    void Layout();
+    // Lays every widget out (OnLayout) and returns the layout it used.
+    std::vector<Laid> Layout();
     Selectable* ClickTarget(GameObject& object) const;
 
     Engine& engine_;
     std::vector<Ref<Canvas>> canvases_;  // in waking order
     std::vector<Pointer> pointers_;
+    std::uint64_t pointerEvents_ = 0;  // pointer handlers run so far (down, move, up, cancel)
     Ref<Selectable> hovered_;       // under the mouse
     Ref<InputField> focused_;
     std::vector<std::string> pendingText_;  // typed since the last frame
