@@ -675,6 +675,7 @@ void PhysicsWorld::PushMoves() {
         bool push = version != rb.syncedVersion_;
         bool refilter = false;
         const std::size_t rebuildsBefore = rebuild.size();
+        std::optional<glm::quat> toLocal;  // into the body's frame, worked out once when needed
         for (auto* list : {&rb.solids_, &rb.triggers_})
             for (Collider* c : *list) {
                 if (const int layer = c->gameObject().layer(); layer != c->syncedLayer_) {
@@ -690,9 +691,9 @@ void PhysicsWorld::PushMoves() {
                     continue;
                 }
                 if (&ct == &t) continue;
-                const glm::quat toLocal = glm::inverse(t.rotation());
-                const glm::vec3 relPosition = toLocal * (c->ShapeWorldPosition(c->builtScale_) - t.position());
-                const glm::quat relRotation = glm::normalize(toLocal * ct.rotation());
+                if (!toLocal) toLocal = glm::inverse(t.rotation());
+                const glm::vec3 relPosition = *toLocal * (c->ShapeWorldPosition(c->builtScale_) - t.position());
+                const glm::quat relRotation = glm::normalize(*toLocal * ct.rotation());
                 if (relPosition == c->relPosition_ && relRotation == c->relRotation_) continue;
                 c->relPosition_ = relPosition;
                 c->relRotation_ = relRotation;
