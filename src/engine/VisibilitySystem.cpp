@@ -223,8 +223,7 @@ void VisibilitySystem::SetVisible(Entry& e, bool visible) {
     Notify(r, visible);
 }
 
-void VisibilitySystem::LateFrame(Engine&) {
-    testsLastFrame_ = 0;
+void VisibilitySystem::Place() {
     if (holes_) CompactRenderers();
     for (Cell& cell : cells_)
         if (cell.holes) CompactCell(cell);
@@ -240,8 +239,7 @@ void VisibilitySystem::LateFrame(Engine&) {
         meshEdits_ = edits;  // some mesh changed shape: every renderer may have new bounds
         TouchAll();
     }
-
-    // Place what changed. Nothing here calls out, so the list cannot change under the loop.
+    // Nothing here calls out, so the list cannot change under the loop.
     for (Renderer* r : touched_) {
         if (!r) continue;
         r->touched_ = false;
@@ -258,6 +256,11 @@ void VisibilitySystem::LateFrame(Engine&) {
         }
         cell.loose = false;
     }
+}
+
+void VisibilitySystem::LateFrame(Engine&) {
+    testsLastFrame_ = 0;
+    Place();
 
     // From here on hooks run: they may touch renderers (looked at next pass), add them (the
     // same) or remove them (their entry becomes a hole), but cells and entries stay put.

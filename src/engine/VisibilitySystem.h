@@ -16,9 +16,12 @@
 //   - boxes wider than a cell, or not finite, sit in one list tested one by one.
 // No allocation once the lists have grown.
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -64,6 +67,15 @@ public:
     // they were tested against); shows the skipping works.
     std::size_t testsLastFrame() const { return testsLastFrame_; }
 
+    // For the drawing: calls `visit(renderer, inside)` for every renderer that is enabled on an
+    // active object, has bounds, sits on a layer in `mask` and whose world box meets at least
+    // one of `frustums` (at most 32); bit i of `inside` is set when it meets frustums[i]. The
+    // answers are Frustum::Intersects on each renderer's bounds(), found through the grid.
+    // Renderers changed since the last pass are placed first (their reports still wait for the
+    // pass). `visit` must not add, remove or change renderers.
+    template <class Visit>
+    void Cull(std::span<const Frustum> frustums, LayerMask mask, Visit&& visit);
+
     // Side of a grid cell, metres (> 0). A change sorts every renderer again in the next pass.
     float cellSize() const { return cellSize_; }
     void SetCellSize(float metres);
@@ -95,6 +107,7 @@ private:
     static constexpr std::uint32_t kNoCell = 0xffffffffu;
     static constexpr std::uint32_t kLooseCell = 0;  // the one-by-one list
 
+    void Place();        // compacts, and places every touched renderer (no reports)
     bool GatherViews();  // true when the set of views differs from the last pass
     bool Sees(const Entry& entry) const;
     Seen Classify(const Cell& cell);
@@ -122,5 +135,33 @@ private:
     std::vector<View> lastViews_;  // and in the pass before
     std::size_t testsLastFrame_ = 0;
 };
+
+template <class Visit>
+void VisibilitySystem::Cull(std::span<const Frustum> frustums, LayerMask mask, Visit&& visit) {
+    Place();
+    const std::size_t count = std::min<std::size_t>(frustums.size(), 32);
+    for (std::size_t index = 0; index < cells_.size(); ++index) {
+        const Cell& cell = cells_[index];
+        if (cell.entries.empty() || (cell.layers & mask) == 0) continue;
+        std::uint32_t inside = 0;    // frustums holding the whole cell
+        std::uint32_t crossing = 0;  // frustums through it: its renderers are tested
+        for (std::size_t f = 0; f < count; ++f) {
+            const Frustum::Containment side =
+                index == kLooseCell ? Frustum::Containment::Crossing : frustums[f].Classify(cell.bounds);
+            if (side == Frustum::Containment::Inside) inside |= 1u << f;
+            else if (side == Frustum::Containment::Crossing) crossing |= 1u << f;
+        }
+        if ((inside | crossing) == 0) continue;
+        for (const Entry& e : cell.entries) {
+            if (!e.renderer || (e.layerBit & mask) == 0) continue;
+            std::uint32_t meets = inside;
+            for (std::uint32_t rest = crossing; rest != 0; rest &= rest - 1) {
+                const int f = std::countr_zero(rest);
+                if (frustums[static_cast<std::size_t>(f)].Intersects(e.bounds)) meets |= 1u << f;
+            }
+            if (meets != 0) visit(*e.renderer, meets);
+        }
+    }
+}
 
 }  // namespace engine

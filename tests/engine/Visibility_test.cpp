@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -303,6 +305,28 @@ TEST_F(VisibilityTest, AgreesWithTestingEveryRendererOnItsOwn) {
                 default: r.ResetLocalBounds(); break;
             }
         }
+        // The drawing's query, before the pass has seen this frame's changes: both cameras'
+        // frustums whatever their masks, layers 0, 1 and 3.
+        const Frustum frustums[2] = {Frustum(camera->viewProjectionMatrix()), Frustum(second.viewProjectionMatrix())};
+        const LayerMask mask = Layers::Bit(0) | Layers::Bit(1) | Layers::Bit(3);
+        std::map<const Renderer*, std::uint32_t> met;
+        int twice = 0;
+        visibility.Cull(frustums, mask, [&](Renderer& r, std::uint32_t inside) {
+            twice += met.count(&r) != 0 ? 1 : 0;
+            met[&r] = inside;
+        });
+        EXPECT_EQ(twice, 0);
+        int wrongCull = 0;
+        for (const Renderer* r : all) {
+            std::uint32_t want = 0;
+            if (r->isActiveAndEnabled() && (mask & Layers::Bit(r->gameObject().layer())) != 0)
+                for (std::uint32_t f = 0; f < 2; ++f)
+                    if (frustums[f].Intersects(r->bounds())) want |= 1u << f;
+            const auto it = met.find(r);
+            wrongCull += (it == met.end() ? 0u : it->second) != want ? 1 : 0;
+        }
+        ASSERT_EQ(wrongCull, 0) << "frame " << frame;
+
         Frame();
         int wrong = 0;
         for (const Renderer* r : all) wrong += r->isVisible() != expected(*r) ? 1 : 0;

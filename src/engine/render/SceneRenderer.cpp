@@ -343,23 +343,22 @@ void SceneRenderer::Prepare(Engine& engine, const Frustum& view, const glm::vec3
     opaqueItems_.clear();
     transparentItems_.clear();
     shadowItems_.clear();
-    const Frustum* light = shadows ? &shadowMap_.frustum() : nullptr;
-
-    for (Renderer* r : VisibilitySystem::Of(engine).renderers()) {
-        if (!r || !r->isActiveAndEnabled() || !(mask & Layers::Bit(r->gameObject().layer()))) continue;
-        const std::shared_ptr<const Mesh>& mesh = r->mesh();
-        if (!mesh || mesh->triangleCount() == 0) continue;
+    // The camera's view, and what can cast into the shadow map when the sun casts shadows.
+    const Frustum frustums[2] = {view, shadows ? shadowMap_.frustum() : Frustum()};
+    constexpr std::uint32_t kInView = 1, kInLight = 2;
+    const auto gather = [&](Renderer& r, std::uint32_t meets) {
+        const std::shared_ptr<const Mesh>& mesh = r.mesh();
+        if (!mesh || mesh->triangleCount() == 0) return;
         ++stats_.renderers;
-        const Aabb& bounds = r->bounds();
-        const auto& slots = r->materials();
+        const auto& slots = r.materials();
         const Material* material = !slots.empty() && slots[0] ? slots[0].get() : defaultMaterial_.get();
-        const bool inView = view.Intersects(bounds);
-        const bool casts = light && r->castShadows && !material->transparent && light->Intersects(bounds);
-        if (!inView && !casts) continue;
+        const bool inView = (meets & kInView) != 0;
+        const bool casts = (meets & kInLight) != 0 && r.castShadows && !material->transparent;
+        if (!inView && !casts) return;
         const GpuMesh* gpu = meshes_.Get(mesh, frame_);
-        if (!gpu) continue;
+        if (!gpu) return;
 
-        const glm::mat4& model = r->transform().localToWorldMatrix();
+        const glm::mat4& model = r.transform().localToWorldMatrix();
         const glm::mat3 linear(model);
         const float det = glm::determinant(linear);
         const glm::mat3 normal = std::abs(det) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
@@ -369,11 +368,11 @@ void SceneRenderer::Prepare(Engine& engine, const Frustum& view, const glm::vec3
         const auto index = static_cast<std::uint32_t>(instances_.size());
         instances_.push_back(instance);
 
-        DrawItem item{gpu, material, index, r->receiveShadows, det < 0.0f, 0.0f};
+        DrawItem item{gpu, material, index, r.receiveShadows, det < 0.0f, 0.0f};
         if (inView) {
             ++stats_.visible;
             if (material->transparent) {
-                item.distance = glm::length(bounds.center() - eye);
+                item.distance = glm::length(r.bounds().center() - eye);
                 transparentItems_.push_back(item);
             } else {
                 opaqueItems_.push_back(item);
@@ -383,7 +382,8 @@ void SceneRenderer::Prepare(Engine& engine, const Frustum& view, const glm::vec3
             ++stats_.shadowCasters;
             shadowItems_.push_back({gpu, nullptr, index, false, false, 0.0f});
         }
-    }
+    };
+    VisibilitySystem::Of(engine).Cull(std::span<const Frustum>(frustums, shadows ? 2 : 1), mask, gather);
 
     upload_.clear();
     BuildBatches(opaqueItems_, opaqueBatches_, true);

@@ -36,7 +36,7 @@ struct Material;
 
 // What the last Render did; the times are our own CPU work, not the GPU's.
 struct RenderStats {
-    int renderers = 0;        // mesh renderers considered (active, enabled, in the camera's layers)
+    int renderers = 0;        // mesh renderers in the camera's layers met by the view or the shadow map's reach
     int visible = 0;          // of those, inside the camera's frustum
     int shadowCasters = 0;    // drawn into the shadow map
     int drawCalls = 0;        // main pass, sky and particles included
