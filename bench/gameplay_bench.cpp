@@ -12,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -36,12 +35,13 @@
 #include "engine/Transform.h"
 #include "engine/VirtualJoystick.h"
 #include "engine/VisibilitySystem.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Interface.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameplayScene.h"
 #include "player/OrvPlayer.h"
+
+#include "WindowedFrame.h"
 
 namespace {
 
@@ -236,7 +236,7 @@ BENCHMARK(BM_GameplaySceneReload)->Unit(benchmark::kMillisecond)->MeasureProcess
 
 // The same running frame in a 1280 × 720 window on whatever OpenGL the display offers (on a
 // machine without a GPU, Mesa's llvmpipe): our own CPU time per frame, split as the render
-// benchmark splits it, and the frame rate. Skipped without a display; run it under
+// benchmark splits it (WindowedFrame.h), and the frame rate. Skipped without a display; run it under
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 .../gameplay_bench
 //       --benchmark_filter=Windowed
 // Times here are wall-clock on the main thread (llvmpipe draws on threads of its own).
@@ -259,40 +259,14 @@ void BM_GameplayFrameWindowed(benchmark::State& state) {
         return;
     }
     session.StartRunning();
-    using Steady = std::chrono::steady_clock;
-    const auto ms = [](Steady::time_point a, Steady::time_point b) {
-        return std::chrono::duration<double, std::milli>(b - a).count();
-    };
-    double engineMs = 0.0, prepareMs = 0.0, paintMs = 0.0, submitMs = 0.0, swapMs = 0.0;
-    const engine::SceneRenderer& renderer = window.renderer();
+    benchkit::WindowedFrames frames;
     std::int64_t notRunning = 0;
     for (auto _ : state) {
-        const Steady::time_point t0 = Steady::now();
-        window.PollEvents(session.engine());
-        session.Frame();
-        const Steady::time_point t1 = Steady::now();
-        window.BeginFrame();
-        window.DrawScene(session.engine());
-        window.DrawInterface(session.engine());
-        const Steady::time_point t2 = Steady::now();
-        window.Present();
-        const Steady::time_point t3 = Steady::now();
-        engineMs += ms(t0, t1);
-        prepareMs += renderer.stats().prepareMs;
-        paintMs += window.interfaceTimes().paintMs;
-        submitMs += ms(t1, t2) - renderer.stats().prepareMs - window.interfaceTimes().paintMs;
-        swapMs += ms(t2, t3);
+        frames.Frame(session.engine(), window, [&session] { session.Frame(); });
         if (!session.Running()) ++notRunning;
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
-    state.counters["ours_ms"] = (engineMs + prepareMs + paintMs) / n;
-    state.counters["engine_ms"] = engineMs / n;
-    state.counters["prepare_ms"] = prepareMs / n;
-    state.counters["ui_paint_ms"] = paintMs / n;
-    state.counters["gl_ms"] = submitMs / n;
-    state.counters["swap_ms"] = swapMs / n;
-    state.counters["visible"] = renderer.stats().visible;
+    frames.Report(state);
+    state.counters["visible"] = window.renderer().stats().visible;
     state.counters["not_running"] = static_cast<double>(notRunning);
 }
 BENCHMARK(BM_GameplayFrameWindowed)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(10.0);

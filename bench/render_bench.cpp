@@ -7,14 +7,8 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 build/<dir>/bench/render_bench
 //
 // Time is wall-clock per finished frame (the swap waits for llvmpipe), so frames/s is the
-// game's frame rate. Per-frame counters, in milliseconds of CPU on the main thread:
-//   engine_ms      engine.Frame(): input, interface layout/routing/tints, visibility culling
-//   prepare_ms     the renderer's gathering, frustum culling, sorting and instance batching
-//   ui_paint_ms    the interface painted into ImGui's draw lists
-//   ours_ms        the three above: our own code, without any GL call
-//   submit_ms      the scene's GL calls (uploads, shadow and main passes), driver included
-//   ui_submit_ms   ImGui's GL backend, driver included
-//   swap_ms        SwapBuffers: waiting for llvmpipe to finish and copying to the X server
+// game's frame rate. The per-frame counters (our own work apart from the driver's) are
+// described in WindowedFrame.h.
 //
 // BM_Frame's arguments: the sun's shadow mode (0 off, 1 hard, 2 soft), the render scale in
 // percent, and the terrain (0 flat-shaded chunks casting shadows, 1 the same casting none,
@@ -57,6 +51,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+
+#include "WindowedFrame.h"
 
 namespace {
 
@@ -249,19 +245,10 @@ public:
         cameraTransform->LookAt({0.0f, 0.0f, 0.0f});
         engine::Input::Of(engine).InjectMousePosition({640.0f + 100.0f * std::sin(angle * 5.0f), 360.0f});
 
-        const Steady::time_point t0 = Steady::now();
-        clock.Advance(1.0 / 60.0);
-        window.PollEvents(engine);
-        engine.Frame();
-        const Steady::time_point t1 = Steady::now();
-        window.BeginFrame();
-        window.DrawScene(engine);
-        window.DrawInterface(engine);
-        const Steady::time_point t2 = Steady::now();
-        window.Present();
-        const Steady::time_point t3 = Steady::now();
-        engineMs = Ms(t0, t1);
-        swapMs = Ms(t2, t3);
+        frameTimes.Frame(engine, window, [this] {
+            clock.Advance(1.0 / 60.0);
+            engine.Frame();
+        });
     }
 
     engine::ManualClock clock;
@@ -272,7 +259,7 @@ public:
     std::vector<engine::Renderer*> terrain[2];  // flat-shaded chunks, smooth-shaded chunks
     engine::Transform* cameraTransform = nullptr;
     long frames = 0;
-    double engineMs = 0.0, swapMs = 0.0;
+    benchkit::WindowedFrames frameTimes;
 };
 
 BenchScene& Scene() {
@@ -297,27 +284,10 @@ void BM_Frame(benchmark::State& state) {
         }
     for (int i = 0; i < 3; ++i) scene.Step();  // the new settings settle (shadow map, scene target)
 
-    double engineMs = 0, prepare = 0, submit = 0, uiPaint = 0, uiSubmit = 0, swap = 0;
-    const engine::SceneRenderer& renderer = scene.window.renderer();
-    for (auto _ : state) {
-        scene.Step();
-        engineMs += scene.engineMs;
-        prepare += renderer.stats().prepareMs;
-        submit += renderer.stats().submitMs;
-        uiPaint += scene.window.interfaceTimes().paintMs;
-        uiSubmit += scene.window.interfaceTimes().submitMs;
-        swap += scene.swapMs;
-    }
-    const double n = static_cast<double>(state.iterations());
-    const engine::RenderStats& s = renderer.stats();
-    state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
-    state.counters["ours_ms"] = (engineMs + prepare + uiPaint) / n;
-    state.counters["engine_ms"] = engineMs / n;
-    state.counters["prepare_ms"] = prepare / n;
-    state.counters["ui_paint_ms"] = uiPaint / n;
-    state.counters["submit_ms"] = submit / n;
-    state.counters["ui_submit_ms"] = uiSubmit / n;
-    state.counters["swap_ms"] = swap / n;
+    scene.frameTimes.Reset();
+    for (auto _ : state) scene.Step();
+    scene.frameTimes.Report(state);
+    const engine::RenderStats& s = scene.window.renderer().stats();
     state.counters["tris"] = s.triangles;
     state.counters["shadow_tris"] = s.shadowTriangles;
     state.counters["draws"] = s.drawCalls + s.shadowDrawCalls;

@@ -1,0 +1,76 @@
+#pragma once
+// One frame of the game in a real window, timed the way the windowed benchmarks report it:
+// wall-clock on the main thread, our own work apart from the driver's. Counters, in
+// milliseconds per frame:
+//   engine_ms      the window's event polling and engine.Frame(): input, interface layout and
+//                  routing, visibility culling, everything the game does
+//   prepare_ms     the renderer's gathering, frustum culling, sorting and instance batching
+//   ui_paint_ms    the interface painted into ImGui's draw lists
+//   ours_ms        the three above: our own code, without any GL call
+//   submit_ms      the scene's GL calls (uploads, shadow and main passes), driver included
+//   ui_submit_ms   ImGui's GL backend, driver included
+//   swap_ms        SwapBuffers: waiting for the renderer to finish and the copy to the display
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "engine/Engine.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Window.h"
+
+namespace benchkit {
+
+class WindowedFrames {
+public:
+    // Plays one frame: `advance()` steps the clock and runs engine.Frame(), then the scene and
+    // the interface are drawn and presented.
+    template <class Advance>
+    void Frame(engine::Engine& engine, engine::Window& window, Advance&& advance) {
+        const Steady::time_point t0 = Steady::now();
+        window.PollEvents(engine);
+        advance();
+        const Steady::time_point t1 = Steady::now();
+        window.BeginFrame();
+        window.DrawScene(engine);
+        window.DrawInterface(engine);
+        const Steady::time_point t2 = Steady::now();
+        window.Present();
+        const Steady::time_point t3 = Steady::now();
+        engineMs_ += Ms(t0, t1);
+        swapMs_ += Ms(t2, t3);
+        const engine::SceneRenderer& renderer = window.renderer();
+        prepareMs_ += renderer.stats().prepareMs;
+        submitMs_ += renderer.stats().submitMs;
+        uiPaintMs_ += window.interfaceTimes().paintMs;
+        uiSubmitMs_ += window.interfaceTimes().submitMs;
+        ++frames_;
+    }
+
+    // Forgets the frames played so far (those that let new settings settle).
+    void Reset() { *this = WindowedFrames(); }
+
+    // The averages over the frames played, and the frame rate over the benchmark's time.
+    void Report(benchmark::State& state) const {
+        const double n = frames_ > 0 ? static_cast<double>(frames_) : 1.0;
+        state.counters["fps"] = benchmark::Counter(static_cast<double>(frames_), benchmark::Counter::kIsRate);
+        state.counters["ours_ms"] = (engineMs_ + prepareMs_ + uiPaintMs_) / n;
+        state.counters["engine_ms"] = engineMs_ / n;
+        state.counters["prepare_ms"] = prepareMs_ / n;
+        state.counters["ui_paint_ms"] = uiPaintMs_ / n;
+        state.counters["submit_ms"] = submitMs_ / n;
+        state.counters["ui_submit_ms"] = uiSubmitMs_ / n;
+        state.counters["swap_ms"] = swapMs_ / n;
+    }
+
+private:
+    using Steady = std::chrono::steady_clock;
+    static double Ms(Steady::time_point a, Steady::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    }
+
+    double engineMs_ = 0.0, prepareMs_ = 0.0, uiPaintMs_ = 0.0, submitMs_ = 0.0, uiSubmitMs_ = 0.0, swapMs_ = 0.0;
+    long frames_ = 0;
+};
+
+}  // namespace benchkit
