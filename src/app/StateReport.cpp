@@ -21,8 +21,9 @@ namespace {
 
 using nlohmann::json;
 
-// Numbers to a thousandth: enough to read, and no 1.9999999999999978 from summed steps.
-double Round(double v) { return std::round(v * 1000.0) / 1000.0; }
+// Numbers to a thousandth: enough to read, and no 1.9999999999999978 from summed steps. Adding
+// 0.0 turns a negative zero (a tiny negative value rounded) into 0.0, so a line never says -0.0.
+double Round(double v) { return std::round(v * 1000.0) / 1000.0 + 0.0; }
 
 // A bar's value (an OrvSlider or an interface Slider), null when there is none.
 template <class Slider>
