@@ -62,6 +62,30 @@ TEST_F(HudTest, WaterStartsAtThreeQuartersDrainsAndFillsWhileDrinking) {
     EXPECT_LT(water.value(), afterDrink);
 }
 
+// A finger holding the drink button when the menu opens over it is let go over a hidden
+// button, which hears nothing: the drinking must stop with the button going out of sight.
+TEST_F(HudTest, OpeningTheMenuWhileDrinkingStopsTheDrinking) {
+    BuildScene();
+    StartPlaying();
+    ui->ShowDrinkButton(true);
+    const glm::vec2 centre = Ui().Find<engine::ui::RectTransform>("drinkButton")->screenRect().center();
+    auto& input = engine::Input::Of(engine);
+    input.InjectTouch(3, engine::TouchPhase::Began, centre);
+    Frame();
+    ASSERT_TRUE(ui->isDrinkButtonPressed);
+    ASSERT_TRUE(Click("menuButton"));
+    Frame();
+    input.InjectTouch(3, engine::TouchPhase::Ended, centre);
+    Frame();
+    EXPECT_FALSE(ui->isDrinkButtonPressed);
+
+    // Back in play the water drains again until the button is pressed anew.
+    ASSERT_TRUE(Click("resumeButton"));
+    const float water = ui->waterSlider->value();
+    Run(1.0);
+    EXPECT_LT(ui->waterSlider->value(), water);
+}
+
 TEST_F(HudTest, NothingDrainsWhileTheMenuIsOpen) {
     BuildScene();
     Run(0.6);  // paused by the open menu
