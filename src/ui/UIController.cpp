@@ -67,8 +67,6 @@ void UIController::Start() { UpdateMenuUI(); }
 
 void UIController::Update() {
     const float dt = engine().time().deltaTime;
-    // A button hidden under a held finger (the menu opening over it) never hears the release.
-    if (isDrinkButtonPressed && drinkButton && !drinkButton->gameObject().activeInHierarchy()) DrinkButtonReleased();
     if (OrvSlider* water = waterSlider.Get()) {
         if (isDrinkButtonPressed) water->IncrementSliderValue(dt * kWaterFillRate);
         else water->DecrementSliderValue(dt * kWaterDrainRate);

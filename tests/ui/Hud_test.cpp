@@ -63,7 +63,7 @@ TEST_F(HudTest, WaterStartsAtThreeQuartersDrainsAndFillsWhileDrinking) {
 }
 
 // A finger holding the drink button when the menu opens over it is let go over a hidden
-// button, which hears nothing: the drinking must stop with the button going out of sight.
+// button: the drinking must stop with the button going out of sight, not keep on.
 TEST_F(HudTest, OpeningTheMenuWhileDrinkingStopsTheDrinking) {
     BuildScene();
     StartPlaying();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <imgui.h>
 #include <spdlog/spdlog.h>
@@ -185,10 +186,11 @@ void Interface::PointerDown(int id, glm::vec2 position, std::optional<float> nor
     // A press anywhere but on the field being edited ends that edit.
     if (InputField* field = focused_.Get(); field && static_cast<Selectable*>(field) != handler.Get()) Focus(nullptr);
 
-    pointers_.push_back({id, Ref<Widget>(hit), handler, position, position, hit != nullptr, false});
+    pointers_.push_back({id, Ref<Widget>(hit), handler, position, position, hit != nullptr, false, false});
     Selectable* s = handler.Get();
     if (!s || !s->IsInteractable()) return;
     s->pressed_ = true;
+    pointers_.back().heard = true;
     s->OnPointerDown(MakeEvent(*s, id, position, position, screenSize(), normalized));
 }
 
@@ -199,7 +201,7 @@ void Interface::PointerMove(int id, glm::vec2 position, std::optional<float> nor
     p->position = position;
     const glm::vec2 pressPosition = p->pressPosition;
     Selectable* s = p->handler.Get();
-    if (!s || !s->IsInteractable()) return;
+    if (!s || !p->heard || !s->IsInteractable()) return;
     s->pressed_ = HandlerFor(Raycast(position)) == s;
     s->OnDrag(MakeEvent(*s, id, position, pressPosition, screenSize(), normalized));
 }
@@ -210,12 +212,13 @@ Selectable* Interface::PointerUp(int id, glm::vec2 position, std::optional<float
     if (!p || p->released) return nullptr;
     p->position = position;
     p->released = true;
+    const bool heard = std::exchange(p->heard, false);
     const glm::vec2 pressPosition = p->pressPosition;
     const Ref<Selectable> handler = p->handler;  // `p` may move while handlers run
     Selectable* s = handler.Get();
     if (!s) return nullptr;
     s->pressed_ = false;
-    if (!s->IsInteractable()) return nullptr;
+    if (!heard || !s->IsInteractable()) return nullptr;
     const glm::vec2 screen = screenSize();
     s->OnPointerUp(MakeEvent(*s, id, position, pressPosition, screen, normalized));
     s = handler.Get();
@@ -229,18 +232,37 @@ void Interface::PointerCancel(int id) {
     Pointer* p = FindPointer(id);
     if (!p || p->released) return;
     p->released = true;
+    const bool heard = std::exchange(p->heard, false);
     const Ref<Selectable> handler = p->handler;  // `p` may move while the handler runs
     Selectable* s = handler.Get();
     if (!s) return;
     s->pressed_ = false;
     // A hold button hears that the press is over; nothing is clicked.
-    if (s->IsInteractable())
+    if (heard && s->IsInteractable())
         s->OnPointerUp(MakeEvent(*s, id, p->position, p->pressPosition, screenSize(), std::nullopt));
+}
+
+void Interface::LosePresses() {
+    for (std::size_t i = 0; i < pointers_.size(); ++i) {
+        Pointer& p = pointers_[i];
+        Selectable* s = p.handler.Get();
+        if (!p.heard || !s || s->IsInteractable()) continue;
+        // Its target stopped taking input under the press (a panel opened over it, it was
+        // disabled or made non-interactable): the real release will not reach it, so a hold
+        // button hears the end of the press now. The press stays the interface's until it is
+        // let go, and nothing is clicked.
+        ++pointerEvents_;
+        p.heard = false;
+        s->pressed_ = false;
+        const PointerEvent event = MakeEvent(*s, p.id, p.position, p.pressPosition, screenSize(), std::nullopt);
+        s->OnPointerUp(event);  // may add or remove pointers: `p` is not used after this
+    }
 }
 
 bool Interface::RoutePointers() {
     const std::uint64_t eventsBefore = pointerEvents_;
     std::erase_if(pointers_, [](const Pointer& p) { return p.released; });
+    LosePresses();
     const Input& input = Input::Of(engine_);
     if (input.releasedAll()) {
         // Focus went away with presses held: the releases that follow are not the player's.

@@ -146,6 +146,7 @@ private:
         glm::vec2 position{0.0f};
         bool consumed = false;      // the press landed on the interface
         bool released = false;      // released this frame; forgotten next frame
+        bool heard = false;         // the handler heard the press go down and not yet end
     };
 
     // Every active widget of the active root canvases in draw order, laid out for `screen`
@@ -161,6 +162,8 @@ private:
     // The Selectable that took the click, or nullptr.
     Selectable* PointerUp(int id, glm::vec2 position, std::optional<float> normalized = std::nullopt);
     void PointerCancel(int id);
+    // Ends the held presses whose handler stopped taking input (hidden, disabled).
+    void LosePresses();
     void Forget(int id);
     // Hands this frame's mouse and touches to the widgets; true when any handler was called
     // (the interface may have changed).

@@ -24,7 +24,8 @@ public:
     void OnDisable() override;
     void OnCloned(const CloneMap& map) override;
 
-    // --- pointer hooks, called by the Interface only while IsInteractable() ---
+    // --- pointer hooks, called by the Interface only while IsInteractable(); a press it heard
+    // go down ends with OnPointerUp even when the widget stops taking input under it ---
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}

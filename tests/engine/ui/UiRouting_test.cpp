@@ -248,6 +248,62 @@ TEST_F(UiRoutingTest, LosingFocusEndsHeldPressesWithoutClicking) {
     }
 }
 
+// A hold button (fly, drink) must hear the end of its press even when it stops taking input
+// under the finger, or the action it started never stops.
+TEST_F(UiRoutingTest, AHeldButtonThatStopsTakingInputHearsThePressEnd) {
+    struct Case {
+        const char* name;
+        bool finger;
+        void (*stopTakingInput)(Button&, Panel&);
+    };
+    const Case cases[] = {
+        {"panel hidden, mouse", false, [](Button&, Panel& panel) { panel.Hide(); }},
+        {"panel hidden, finger", true, [](Button&, Panel& panel) { panel.Hide(); }},
+        {"button disabled", true, [](Button& b, Panel&) { b.SetEnabled(false); }},
+        {"made non-interactable", false, [](Button& b, Panel&) { b.interactable = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Panel& panel = Make<Panel>("Hud", *canvas, {{0, 0}, {1920, 1080}});
+        int clicks = 0, downs = 0, ups = 0;
+        Button& b = MakeButton("Fly", panel.gameObject(), {{100, 100}, {200, 200}}, &clicks);
+        b.onPointerDown.Subscribe([&downs] { ++downs; });
+        b.onPointerUp.Subscribe([&ups] { ++ups; });
+        const int pointer = c.finger ? 7 : Interface::kMousePointer;
+        const auto press = [&](engine::TouchPhase phase) {
+            if (!c.finger) return phase == engine::TouchPhase::Began ? MouseDown({200, 200}) : MouseUp({200, 200});
+            input.InjectTouch(7, phase, {200, 200});
+            Frame();
+        };
+
+        press(engine::TouchPhase::Began);
+        ASSERT_EQ(downs, 1);
+        c.stopTakingInput(b, panel);
+        Frame();
+        EXPECT_EQ(ups, 1) << "the press ended with its button";
+        EXPECT_NE(b.state(), Selectable::State::Pressed);
+        EXPECT_TRUE(ui.IsPointerConsumed(pointer)) << "the press stays the interface's until let go";
+
+        // Taking input again before the real release: that release is no second end, no click.
+        panel.Show();
+        b.SetEnabled(true);
+        b.interactable = true;
+        Frame();
+        press(engine::TouchPhase::Ended);
+        EXPECT_EQ(ups, 1);
+        EXPECT_EQ(clicks, 0);
+
+        // The next press and release is a whole click again.
+        press(engine::TouchPhase::Began);
+        press(engine::TouchPhase::Ended);
+        EXPECT_EQ(downs, 2);
+        EXPECT_EQ(ups, 2);
+        EXPECT_EQ(clicks, 1);
+        engine.DestroyImmediate(panel.gameObject());
+        Frame();
+    }
+}
+
 TEST_F(UiRoutingTest, PressOnAChildGraphicGoesToTheButtonAbove) {
     int clicks = 0;
     Button& ok = MakeButton("OkButton", *canvas, {{800, 400}, {300, 100}}, &clicks);
