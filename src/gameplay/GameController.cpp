@@ -182,9 +182,9 @@ void GameController::UpgradesPressed() {
 void GameController::LoadLevel(const std::string& levelName) {
     // The time scale outlives the scene: leaving from the paused menu would start the next
     // scene with its clock stopped, and a gameplay scene's loading would never get going.
-    SetTimeScale(1.0f);
+    // A name with no scene loads nothing, and the clock stays as this scene has it.
     engine().UnloadUnusedAssets();
-    engine().scenes().LoadScene(levelName);
+    if (engine().scenes().LoadScene(levelName)) SetTimeScale(1.0f);
 }
 
 void GameController::AdventuresPlayClicked() {

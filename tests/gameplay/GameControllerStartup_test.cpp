@@ -298,6 +298,20 @@ TEST_F(GameControllerStartup, LeavingThePausedMenuStartsTheNextSceneWithTheClock
     EXPECT_TRUE(game().joystick->activeSelf());
 }
 
+// A scene name nothing is registered under loads nothing, so the paused menu stays paused.
+TEST_F(GameControllerStartup, LoadingAnUnknownSceneLeavesThePausedMenuPaused) {
+    LoadGameplay(/*menuOpen=*/false);
+    RunUntil(1.1);
+    game().MenuPressed();
+    GameController* before = &game();
+    game().LoadLevel("NoSuchScene");
+    Frame();
+    EXPECT_EQ(engine.scenes().activeSceneName(), "GamePlayScene");
+    EXPECT_EQ(GameController::SharedController(), before);
+    EXPECT_EQ(game().state, GameState::kGameStatePaused);
+    EXPECT_FLOAT_EQ(engine.time().timeScale, 0.0f);
+}
+
 TEST_F(GameControllerStartup, LeavingTheSceneDropsItsPendingNotices) {
     LoadGameplay(/*menuOpen=*/false);
     RunUntil(1.1);
