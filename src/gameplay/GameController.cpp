@@ -91,7 +91,7 @@ engine::Sequence GameController::LoadingSequence() {
     co_await engine::WaitForSeconds(1.0);
     if (auto* j = joystick.Get()) j->SetActive(true);
     if (engine::Platform::Get().IsPhone()) StartSequence(OpeningMessageSequence());
-    else state = GameState::kGameStateStarted;
+    else ResumeRun();
     if (auto* map = miniMap.Get()) map->SetActive(true);
     // The body may no longer tip over; its position is left as free as it was (a flight
     // already under way keeps its height lock).
@@ -112,7 +112,7 @@ engine::Sequence GameController::CameraSequence() {
 
 engine::Sequence GameController::OpeningMessageSequence() {
     co_await engine::WaitForSeconds(4.5);
-    state = GameState::kGameStateStarted;
+    ResumeRun();
     ShowStartingHint();
 }
 
@@ -147,9 +147,12 @@ void GameController::ShowStartingHint() {
 void GameController::SetTimeScale(float scale) { engine().time().timeScale = scale; }
 
 void GameController::PauseGame(bool isPaused) {
-    state = isPaused ? GameState::kGameStatePaused : GameState::kGameStateStarted;
+    if (isPaused) state = GameState::kGameStatePaused;
+    else ResumeRun();
     SetTimeScale(isPaused ? 0.0f : 1.0f);
 }
+
+void GameController::ResumeRun() { state = runEnded_ ? GameState::kGameStateEnded : GameState::kGameStateStarted; }
 
 void GameController::PauseGameAfterDelay() {
     auto* menu = menuUITransform.Get();
@@ -308,8 +311,9 @@ void GameController::SliderEmpty() {
 }
 
 void GameController::ShowGameOverItems(int /*stars*/) {
-    if (state == GameState::kGameStateEnded) return;
+    if (state == GameState::kGameStateEnded || runEnded_) return;
     state = GameState::kGameStateEnded;
+    runEnded_ = true;
     // The enemy spawner would be stopped here; the scene has none yet.
     UpdateGameOverUI();
     CancelInvoke("ShowLowEnergyLabel");

@@ -50,6 +50,9 @@ public:
     bool UsingControls() const { return isUsingControls; }
     bool CanInteract() const { return state == Constants::GameState::kGameStateStarted; }
     bool HasGameStarted() const { return state != Constants::GameState::kGameStateNotStarted; }
+    // The run has ended, even if the menu opened over the game-over panel since (a new run is a
+    // reload of the scene).
+    bool HasRunEnded() const { return runEnded_; }
     bool ShowingMap() const { return isShowingMap; }
     void ShowingMap(bool showing) { isShowingMap = showing; }
     bool CanAttackMate() const { return canAttackMate; }
@@ -58,6 +61,9 @@ public:
     // --- commands ---
     void PauseGame(bool isPaused);
     void PauseGameAfterDelay();  // pauses when the in-game menu panel is open
+    // Play goes on: the state becomes started, or ended again once the run is over, so closing
+    // the menu over the game-over panel never brings a dead horse back.
+    void ResumeRun();
     void MenuPressed();
     void HomePressed();
     void RestartPressed();  // reloads whatever scene is active
@@ -190,4 +196,5 @@ private:
     void SetTimeScale(float scale);
 
     engine::Ref<engine::VirtualJoystick> subscribedJoystick_;  // whose notifications reach us
+    bool runEnded_ = false;  // set by the end of the run; the scene's reload starts a new one
 };

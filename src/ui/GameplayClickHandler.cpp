@@ -40,7 +40,7 @@ void GameplayClickHandler::PauseClicked() {
 void GameplayClickHandler::ResumeClicked() {
     GameController* gc = GC();
     if (!gc || gc->CanInteract() || !gc->HasGameStarted()) return;
-    gc->state = GameState::kGameStateStarted;
+    gc->ResumeRun();
     engine().time().timeScale = 1.0f;
 }
 

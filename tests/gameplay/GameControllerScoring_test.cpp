@@ -1,5 +1,6 @@
 // Scoring, level-up, damage and refills, and the end of a run, on the real gameplay scene.
 
+#include "engine/ui/Interface.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/GameplaySceneFixture.h"
 #include "player/OrvPlayer.h"
@@ -127,6 +128,36 @@ TEST_F(GameControllerScoring, RunEndsOnceWhenBothBarsRunEmpty) {
     Run(2.0);
     EXPECT_FALSE(MessageShown()) << "the warning's flashes were cancelled";
     EXPECT_FALSE(game().CanInteract());
+}
+
+// The menu opens over the game-over panel (its button stays on screen) and pauses; closing it
+// with Play or on a popup's close must leave the run over, not bring the dead horse back.
+TEST_F(GameControllerScoring, AFinishedRunStaysFinishedThroughTheMenu) {
+    StartPlaying();
+    auto* restart = game().restartButtonRectTransform.Get();
+    ASSERT_NE(restart, nullptr);
+    const glm::vec2 restartAt = restart->anchoredPosition();
+    game().SliderEmpty();
+    ASSERT_EQ(game().state, GameState::kGameStateEnded);
+    engine::ui::Interface& ui = engine::ui::Interface::Of(engine);
+
+    ASSERT_TRUE(ui.Click("menuButton"));
+    EXPECT_EQ(game().state, GameState::kGameStatePaused);
+    EXPECT_EQ(engine.time().timeScale, 0.0f);
+    ASSERT_TRUE(ui.Click("resumeButton"));
+    EXPECT_EQ(game().state, GameState::kGameStateEnded);
+    EXPECT_FALSE(game().CanInteract());
+    EXPECT_EQ(engine.time().timeScale, 1.0f);
+
+    game().PauseGame(true);
+    game().PauseGame(false);
+    EXPECT_EQ(game().state, GameState::kGameStateEnded);
+
+    // Whatever empties next, the run ended once: the buttons rose once, one game-over sound.
+    game().SliderEmpty();
+    Run(1.0);
+    EXPECT_EQ(restart->anchoredPosition(), restartAt + glm::vec2(0.0f, 113.0f));
+    EXPECT_EQ(OneShotsOf(sounds().gameOverClip), 1);
 }
 
 TEST_F(GameControllerScoring, EmptyWaterBarEndsTheRunThroughTheDisplay) {
