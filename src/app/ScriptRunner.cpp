@@ -57,18 +57,19 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
             waitFrames_ = cmd.frames;
             return true;
 
-        case Kind::Joystick:
-        case Kind::JoystickRelease: {
+        case Kind::JoystickRelease:
+            // The finger comes up where it is, even if the pad has been hidden under it since.
+            if (joystickHeld_) input.InjectTouch(kJoystickFinger, engine::TouchPhase::Ended, joystickAt_);
+            joystickHeld_ = false;
+            return true;
+
+        case Kind::Joystick: {
             auto* stick = engine_.FindObjectOfType<engine::VirtualJoystick>();
             if (!stick) return Fail(cmd, "there is no joystick in this scene");
             const glm::vec2 centre = stick->padCentre();
-            if (cmd.kind == Kind::JoystickRelease) {
-                if (joystickHeld_) input.InjectTouch(kJoystickFinger, engine::TouchPhase::Ended, centre);
-                joystickHeld_ = false;
-                return true;
-            }
             glm::vec2 axis(cmd.x, cmd.y);
             const glm::vec2 target = centre + axis * stick->padRadius();
+            joystickAt_ = target;
             if (joystickHeld_) {
                 input.InjectTouch(kJoystickFinger, engine::TouchPhase::Moved, target);
             } else {

@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "app/Script.h"
 
 namespace engine {
@@ -45,5 +47,6 @@ private:
     bool over_ = false;
     int exitCode_ = 0;
     bool joystickHeld_ = false;
+    glm::vec2 joystickAt_{0.0f};  // where the scripted finger is, in screen pixels
     std::map<std::string, int> fingers_;  // held buttons by name → touch id
 };

@@ -196,6 +196,21 @@ TEST_F(ScriptRunnerTest, TheJoystickFollowsTheScriptedDrag) {
     EXPECT_EQ(moveEnds, 1);
 }
 
+// The menu hides the pad under a held finger; the script must still be able to lift it.
+TEST_F(ScriptRunnerTest, AHeldJoystickIsLetGoWhileItsPadIsHidden) {
+    auto* menu = engine.Find("menuButton")->GetComponent<engine::ui::Button>();
+    menu->onClick.Subscribe([this] { stick->gameObject().SetActive(!stick->gameObject().activeSelf()); });
+    EXPECT_EQ(Play("joystick 0 1\nwait 0.1\n"
+                   "click menuButton\nwait 0.1\njoystick release\nwait 0.1\n"  // hidden, let go
+                   "click menuButton\nwait 0.1\n"                                // shown again
+                   "joystick 1 0\nwait 0.1\n"),
+              0);
+    ASSERT_EQ(axes.size(), 30u);  // five waits of 6 frames
+    EXPECT_NEAR(axes[5].y, 1.0f, 1e-5f);
+    EXPECT_EQ(axes[23], glm::vec2(0.0f)) << "no finger is left on the pad";
+    EXPECT_NEAR(axes[29].x, 1.0f, 1e-5f) << "the next drag is a new finger";
+}
+
 TEST_F(ScriptRunnerTest, ButtonsArePressedHeldAndClickedThroughTheInterface) {
     EXPECT_EQ(Play("press flyButton\nwait 0.2\n"), 0);
     EXPECT_TRUE(flyHeld);  // a script that ends keeps its fingers down
