@@ -85,7 +85,8 @@ int GameApp::RunHeadless() {
 
     if (script_) {
         ScriptRunner runner(engine, std::move(*script_), stdout);
-        while (runner.BeforeFrame()) {
+        // The game quitting (Escape) ends the script, as it ends a windowed one.
+        while (!engine.quitRequested() && runner.BeforeFrame()) {
             clock.Advance(Script::kFrameSeconds);
             engine.Frame();
         }

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "gameplay/GameplayScene.h"
+#include "menu/HomeScreen.h"
 #include "menu/Splash.h"
 
 namespace {
@@ -10,7 +11,7 @@ void BuildSplashScene(engine::Engine& engine) { engine.CreateObject("Splash").Ad
 
 void BuildGamePlayScene(engine::Engine& engine) { GameplayScene::Build(engine); }
 
-void BuildMenuScene(engine::Engine& engine) { engine.CreateObject("Menu"); }
+void BuildMenuScene(engine::Engine& engine) { HomeScreen::Build(engine); }
 
 }  // namespace
 

@@ -27,6 +27,7 @@
 #include "ui/EnableDisableButton.h"
 #include "ui/GameplayClickHandler.h"
 #include "ui/InterfaceBindings.h"
+#include "ui/InterfaceKit.h"
 #include "ui/MenuTabs.h"
 #include "ui/Popup.h"
 #include "ui/QualityButton.h"
@@ -39,87 +40,12 @@ using engine::ui::TextAnchor;
 using glm::vec2;
 using glm::vec4;
 using pad = engine::GamepadButton;
+using namespace interface_kit;
 
 namespace {
 
-// --- looks -----------------------------------------------------------------------------------
-const vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const vec4 kSoftWhite{0.9f, 0.92f, 0.95f, 1.0f};
-const vec4 kGold{1.0f, 0.85f, 0.35f, 1.0f};
-const vec4 kButtonColor{0.16f, 0.3f, 0.45f, 0.92f};
-const vec4 kHoldButtonColor{0.2f, 0.42f, 0.3f, 0.85f};
-const vec4 kPowerButtonColor{0.45f, 0.22f, 0.5f, 0.9f};
-const vec4 kBoxColor{0.08f, 0.1f, 0.14f, 0.95f};
-const vec4 kTileColor{0.14f, 0.17f, 0.22f, 1.0f};
-
-// Anchors (fractions of the parent) used by the layout.
-const vec2 kTopLeft{0.0f, 1.0f};
-const vec2 kTopRight{1.0f, 1.0f};
-const vec2 kTop{0.5f, 1.0f};
-const vec2 kBottomLeft{0.0f, 0.0f};
-const vec2 kBottomRight{1.0f, 0.0f};
-const vec2 kBottom{0.5f, 0.0f};
-const vec2 kCentre{0.5f, 0.5f};
-
 // One key press moves a volume slider by this fraction of its range.
 constexpr float kVolumeKeyStep = 0.05f;
-
-// A group laid out in its parent.
-GameObject& Node(engine::Engine& engine, const std::string& name, GameObject* parent, vec2 anchor, vec2 pivot,
-                 vec2 position, vec2 size) {
-    GameObject& object = engine.CreateObject(name, parent);
-    object.AddComponent<engine::ui::RectTransform>().Place(anchor, pivot, position, size);
-    return object;
-}
-
-// A group filling its parent, `inset` units in from each edge.
-GameObject& FillNode(engine::Engine& engine, const std::string& name, GameObject* parent, float inset = 0.0f) {
-    GameObject& object = engine.CreateObject(name, parent);
-    object.AddComponent<engine::ui::RectTransform>().Stretch(inset);
-    return object;
-}
-
-engine::ui::Text& AddText(GameObject& object, const std::string& text, float fontSize, TextAnchor alignment,
-                          vec4 color, bool bold) {
-    auto& label = object.AddComponent<engine::ui::Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.alignment = alignment;
-    label.color = color;
-    label.bold = bold;
-    return label;
-}
-
-engine::ui::Text& Label(engine::Engine& engine, const std::string& name, GameObject* parent,
-                        const std::string& text, float fontSize, vec2 anchor, vec2 pivot, vec2 position, vec2 size,
-                        TextAnchor alignment = TextAnchor::MiddleLeft, vec4 color = kSoftWhite, bool bold = false) {
-    return AddText(Node(engine, name, parent, anchor, pivot, position, size), text, fontSize, alignment, color, bold);
-}
-
-// A label that fills its parent.
-engine::ui::Text& FillLabel(engine::Engine& engine, const std::string& name, GameObject* parent,
-                            const std::string& text, float fontSize, TextAnchor alignment = TextAnchor::MiddleCenter,
-                            vec4 color = kWhite, bool bold = false) {
-    return AddText(FillNode(engine, name, parent, 6.0f), text, fontSize, alignment, color, bold);
-}
-
-engine::ui::Image& Box(engine::Engine& engine, const std::string& name, GameObject* parent, vec2 anchor,
-                       vec2 pivot, vec2 position, vec2 size, vec4 color) {
-    GameObject& object = Node(engine, name, parent, anchor, pivot, position, size);
-    auto& image = object.AddComponent<engine::ui::Image>();
-    image.color = color;
-    return image;
-}
-
-// A button: an image to press and a centred caption "<name>Label".
-engine::ui::Button& MakeButton(engine::Engine& engine, const std::string& name, GameObject* parent,
-                               const std::string& caption, vec2 anchor, vec2 pivot, vec2 position, vec2 size,
-                               vec4 color = kButtonColor, float fontSize = 30.0f) {
-    engine::ui::Image& image = Box(engine, name, parent, anchor, pivot, position, size, color);
-    auto& button = image.gameObject().AddComponent<engine::ui::Button>();
-    if (!caption.empty()) FillLabel(engine, name + "Label", &image.gameObject(), caption, fontSize, TextAnchor::MiddleCenter);
-    return button;
-}
 
 engine::ui::Slider& MakeBar(engine::Engine& engine, const std::string& name, GameObject* parent,
                             const std::string& caption, vec2 anchor, vec2 pivot, vec2 position, vec2 size,
