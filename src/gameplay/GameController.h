@@ -50,9 +50,6 @@ public:
     bool UsingControls() const { return isUsingControls; }
     bool CanInteract() const { return state == Constants::GameState::kGameStateStarted; }
     bool HasGameStarted() const { return state != Constants::GameState::kGameStateNotStarted; }
-    // The run has ended, even if the menu opened over the game-over panel since (a new run is a
-    // reload of the scene).
-    bool HasRunEnded() const { return runEnded_; }
     bool ShowingMap() const { return isShowingMap; }
     void ShowingMap(bool showing) { isShowingMap = showing; }
     bool CanAttackMate() const { return canAttackMate; }
