@@ -92,7 +92,12 @@ std::string ParseLine(std::string_view text, ScriptCommand& cmd) {
     if (verb == "click") return oneName(ScriptCommand::Kind::Click, "a widget's name");
     if (verb == "screenshot") return oneName(ScriptCommand::Kind::Screenshot, "a file path");
     if (verb == "key") {
-        std::string name = Lower(rest);
+        // Words of the name and its down/up may be spaced any way; key names have one blank.
+        std::string name;
+        for (const std::string_view w : args) {
+            if (!name.empty()) name.push_back(' ');
+            name.append(Lower(w));
+        }
         int hold = 0;
         for (const auto& [suffix, h] : {std::pair<std::string_view, int>{" down", 1}, {" up", -1}}) {
             if (name.size() > suffix.size() && name.ends_with(suffix)) {
@@ -118,6 +123,8 @@ std::string ParseLine(std::string_view text, ScriptCommand& cmd) {
 std::optional<Script> Script::Parse(std::string_view text, std::string* error) {
     Script script;
     int lineNo = 0;
+    // Some editors start a UTF-8 file with a byte-order mark; it is not part of the first line.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     while (!text.empty() || lineNo == 0) {
         const std::size_t eol = text.find('\n');
         std::string_view line = text.substr(0, eol);

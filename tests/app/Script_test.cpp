@@ -23,7 +23,7 @@
 namespace {
 
 struct BadLine {
-    std::string_view script;
+    std::string script;
     const char* message;  // expected error, exactly
 };
 
@@ -46,7 +46,9 @@ TEST(ScriptParse, BadLinesNameTheirLineAndWhatIsWrong) {
         {"key warp\n", "line 1: unknown key \"warp\""},
         {"state now\n", "line 1: \"state\" takes no arguments"},
         {"quit 0\n", "line 1: \"quit\" takes no arguments"},
-        {std::string_view("wait 1\nstate\0x\n", 15), "line 2: the line holds a NUL byte"},
+        {std::string("wait 1\nstate\0x\n", 15), "line 2: the line holds a NUL byte"},
+        // A byte-order mark is skipped at the start of the file only.
+        {"\xEF\xBB\xBFwait 1\n\xEF\xBB\xBFstate\n", "line 2: unknown command \"\xEF\xBB\xBFstate\""},
     };
     for (const BadLine& c : cases) {
         std::string error;
@@ -98,6 +100,35 @@ TEST(ScriptParse, GoodLinesBecomeCommands) {
     EXPECT_EQ(c[11].kind, K::State);
     EXPECT_EQ(c[12].kind, K::Quit);
     EXPECT_EQ(c[12].line, 14);
+}
+
+// Spacing and line endings as editors write them read the same as the plain lines.
+TEST(ScriptParse, EditorSpacingAndMarksReadAsPlainLines) {
+    struct Case {
+        std::string script;
+        ScriptCommand::Kind kind;
+        std::string name;
+        int keyHold;
+    };
+    using K = ScriptCommand::Kind;
+    const Case cases[] = {
+        {"\xEF\xBB\xBFwait 1\n", K::Wait, "", 0},
+        {"\xEF\xBB\xBF# a comment\r\nstate\r\n", K::State, "", 0},
+        {"key left\tshift\n", K::Key, "left shift", 0},
+        {"key left  shift   down\n", K::Key, "left shift", 1},
+        {"key space\tup\r\n", K::Key, "space", -1},
+        {"\tkey\tup\t\n", K::Key, "up", 0},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto script = Script::Parse(c.script, &error);
+        ASSERT_TRUE(script) << c.script << ": " << error;
+        ASSERT_EQ(script->commands().size(), 1u) << c.script;
+        const ScriptCommand& cmd = script->commands().front();
+        EXPECT_EQ(cmd.kind, c.kind) << c.script;
+        EXPECT_EQ(cmd.name, c.name) << c.script;
+        EXPECT_EQ(cmd.keyHold, c.keyHold) << c.script;
+    }
 }
 
 TEST(ScriptParse, AMissingFileIsReported) {
