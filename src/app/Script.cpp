@@ -47,6 +47,22 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
+// A word of the script for a message: a long one is cut (at a character's start), so a
+// runaway line gives a readable message.
+std::string Quoted(std::string_view word) {
+    constexpr std::size_t kLongest = 32;  // bytes
+    std::size_t cut = word.size();
+    if (cut > kLongest) {
+        cut = kLongest;
+        while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+    }
+    std::string out(1, '"');
+    out.append(word.substr(0, cut));
+    if (cut < word.size()) out.append("...");
+    out.push_back('"');
+    return out;
+}
+
 // Fills `cmd` from one non-empty line; returns "" or what is wrong with it.
 std::string ParseLine(std::string_view text, ScriptCommand& cmd) {
     const auto [word, rest] = SplitWord(text);
@@ -107,7 +123,7 @@ std::string ParseLine(std::string_view text, ScriptCommand& cmd) {
             }
         }
         if (name.empty()) return "\"key\" needs a key name, as in \"key space\"";
-        if (engine::KeyFromName(name) == engine::Key::None) return "unknown key \"" + name + "\"";
+        if (engine::KeyFromName(name) == engine::Key::None) return "unknown key " + Quoted(name);
         cmd.kind = ScriptCommand::Kind::Key;
         cmd.name = std::string(engine::KeyName(engine::KeyFromName(name)));
         cmd.keyHold = hold;
@@ -115,7 +131,7 @@ std::string ParseLine(std::string_view text, ScriptCommand& cmd) {
     }
     if (verb == "state") return noArguments(ScriptCommand::Kind::State);
     if (verb == "quit") return noArguments(ScriptCommand::Kind::Quit);
-    return "unknown command \"" + std::string(word) + "\"";
+    return "unknown command " + Quoted(word);
 }
 
 }  // namespace

@@ -47,6 +47,11 @@ TEST(ScriptParse, BadLinesNameTheirLineAndWhatIsWrong) {
         {"state now\n", "line 1: \"state\" takes no arguments"},
         {"quit 0\n", "line 1: \"quit\" takes no arguments"},
         {std::string("wait 1\nstate\0x\n", 15), "line 2: the line holds a NUL byte"},
+        // A word too long to be a command or key is cut short in the message, not echoed whole.
+        {"wait 1\n" + std::string(5000, 'x') + "\n", "line 2: unknown command \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},
+        {"key " + std::string(5000, 'q') + "\n", "line 1: unknown key \"qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq...\""},
+        {"x\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\n",
+         "line 1: unknown command \"x\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9...\""},  // cut before an é
         // A byte-order mark is skipped at the start of the file only.
         {"\xEF\xBB\xBFwait 1\n\xEF\xBB\xBFstate\n", "line 2: unknown command \"\xEF\xBB\xBFstate\""},
     };
