@@ -4,8 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 
 #include "engine/Input.h"
 
@@ -173,15 +172,29 @@ std::optional<Script> Script::Load(const std::filesystem::path& path, std::strin
         if (error) *error = path.string() + " is too large to be a script (over 4 MB)";
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
+    // Read through stdio: a stream copy would take a failing read (EIO) for the end of an
+    // empty file.
+    std::string text;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    bool failed = !in;
+    if (in) {
+        char buffer[1 << 16];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0 && text.size() <= kLongestScript)
+            text.append(buffer, got);
+        failed = std::ferror(in) != 0;
+        std::fclose(in);
+    }
+    if (failed) {
         if (error) *error = "cannot read " + path.string();
         return std::nullopt;
     }
+    if (text.size() > kLongestScript) {
+        if (error) *error = path.string() + " is too large to be a script (over 4 MB)";
+        return std::nullopt;
+    }
     std::string why;
-    auto script = Parse(text.str(), &why);
+    auto script = Parse(text, &why);
     if (!script && error) *error = path.string() + " " + why;
     return script;
 }

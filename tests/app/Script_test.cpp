@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,10 +137,22 @@ TEST(ScriptParse, EditorSpacingAndMarksReadAsPlainLines) {
     }
 }
 
-TEST(ScriptParse, AMissingFileIsReported) {
-    std::string error;
-    EXPECT_FALSE(Script::Load("/nonexistent/velmora/run.txt", &error));
-    EXPECT_EQ(error, "no script file at /nonexistent/velmora/run.txt");
+TEST(ScriptParse, AFileThatCannotBeReadIsReported) {
+    struct Case {
+        std::filesystem::path path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/nonexistent/velmora/run.txt", "no script file at /nonexistent/velmora/run.txt"},
+        {"/", "no script file at /"},
+        // Opens, but every read fails (EIO): not an empty script.
+        {"/proc/self/mem", "cannot read /proc/self/mem"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Script::Load(c.path, &error)) << c.path;
+        EXPECT_EQ(error, c.message) << c.path;
+    }
 }
 
 // A screen with a joystick pad and two buttons, driven by a script.
