@@ -24,6 +24,10 @@ constexpr int kColliderKind = 2;  // a Collider's own object (static, or a trigg
 
 // Contact points at or below this distance (metres) count as touching.
 constexpr float kTouching = 0.0f;
+// A touch already going on lasts while its closest point stays within this distance (metres):
+// a round shape resting on or sliding over another opens gaps of micrometres from step to step,
+// and each would otherwise end the touch and begin it again.
+constexpr float kStillTouching = 0.01f;
 // Bullet multiplies the two frictions of a pair; this gives the usual 0.6 per pair.
 constexpr float kFriction = 0.7746f;
 // The smallest radius a sphere query uses (metres): a point is tested as a tiny ball.
@@ -879,7 +883,7 @@ void PhysicsWorld::CollectContacts(std::vector<Event>& events) {
         const btCollisionObject* o1 = m->getBody1();
         if (o0->getUserIndex3() != step_ && o1->getUserIndex3() != step_) continue;  // both asleep: unchanged
         int best = -1;
-        float bestDistance = kTouching;
+        float bestDistance = kStillTouching;  // new touches are told apart in the merge below
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const float d = m->getContactPoint(j).getDistance();
             if (d <= bestDistance) {
@@ -977,6 +981,7 @@ void PhysicsWorld::CollectContacts(std::vector<Event>& events) {
             continue;
         }
         const Found& f = found[j++];
+        if (!same && f.distance > kTouching) continue;  // near, but not yet touching
         if (same) {
             Contact& old = contacts_[i++];
             const bool trigger = f.a->isTrigger_ || f.b->isTrigger_;

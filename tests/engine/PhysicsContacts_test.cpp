@@ -34,6 +34,54 @@ TEST_F(PhysicsContacts, EnterAndExitArriveOncePerTouchOnBothSides) {
     EXPECT_EQ(Count("box exit ground"), 1);
 }
 
+// Keeps its body moving along the ground at one speed, as a walking character does.
+class Driver : public Cloneable<Driver> {
+public:
+    explicit Driver(glm::vec3 velocity) : velocity_(velocity) {}
+    void FixedUpdate() override {
+        if (auto* rb = gameObject().GetComponent<Rigidbody>())
+            rb->SetVelocity({velocity_.x, rb->velocity().y, velocity_.z});
+    }
+
+private:
+    glm::vec3 velocity_;
+};
+
+// Sliding over the ground is one touch: the few micrometres a resting contact opens and closes
+// from step to step do not end it and begin it again.
+TEST_F(PhysicsContacts, BodySlidingAlongTheGroundStaysInOneTouch) {
+    struct Case {
+        const char* shape;
+        float speed;
+    };
+    for (const Case& c : {Case{"capsule", 1.0f}, Case{"capsule", 8.0f}, Case{"box", 3.0f}, Case{"sphere", 5.0f}}) {
+        SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.speed));
+        engine.Clear();
+        log.clear();
+        GameObject& ground = StaticBox("ground", {0.0f, -0.5f, 0.0f}, {2000.0f, 1.0f, 2000.0f});
+        ground.AddComponent<ContactRecorder>(&log);
+        GameObject& mover = engine.CreateObject("mover");
+        mover.transform().SetPosition({0.0f, 0.6f, 0.0f});
+        auto& rb = mover.AddComponent<Rigidbody>();
+        rb.SetConstraints(RigidbodyConstraints::FreezeRotation);
+        if (std::string(c.shape) == "capsule") mover.AddComponent<CapsuleCollider>(0.3f, 1.2f, Axis::Z);
+        else if (std::string(c.shape) == "box") mover.AddComponent<BoxCollider>(glm::vec3(0.6f));
+        else mover.AddComponent<SphereCollider>(0.3f);
+        mover.AddComponent<ContactRecorder>(&log);
+        mover.AddComponent<Driver>(glm::vec3(0.0f, 0.0f, c.speed));
+
+        Steps(400);
+        EXPECT_GT(mover.transform().position().z, 7.0f * c.speed);  // it did travel
+        EXPECT_EQ(Count("mover enter ground"), 1);
+        EXPECT_EQ(Count("mover exit ground"), 0);
+        EXPECT_EQ(Count("ground exit mover"), 0);
+
+        mover.transform().SetPosition({0.0f, 0.6f + 0.05f, mover.transform().position().z});  // a hop
+        Steps(1);
+        EXPECT_EQ(Count("mover exit ground"), 1);
+    }
+}
+
 // Both objects hear about a shape on a child of the body: the child and the body's object.
 TEST_F(PhysicsContacts, ChildColliderReportsToItsObjectAndItsBodysObject) {
     GameObject& ground = StaticBox("ground");
