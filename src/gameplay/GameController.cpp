@@ -74,6 +74,10 @@ void GameController::Update() {
     if (engine::Input::Of(engine()).GetKeyDown(engine::Key::Escape) &&
         !engine::ui::Interface::Of(engine()).keyboardCaptured())
         engine().RequestQuit();
+    // The last frame before the game ends (the back key above, or the window closing): volumes
+    // moved on the settings tab are stored then, as leaving the tab would have stored them.
+    if (engine().quitRequested())
+        if (auto* ui = uiController.Get()) ui->PersistSoundValues();
 }
 
 void GameController::OnDestroy() {

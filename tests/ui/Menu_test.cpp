@@ -169,6 +169,29 @@ TEST_F(MenuTest, VolumesShowLiveAndAreStoredWhenTheMenuCloses) {
     EXPECT_NEAR(Controller::GetMusicValue(), 0.555f, 1e-5f);
 }
 
+// Volumes still on the settings tab when the game quits are kept too: by the back key, or by
+// the window closing (a quit request that the next frame sees). One quit per engine.
+class MenuQuitTest : public MenuTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MenuQuitTest, VolumesMovedJustBeforeQuittingAreStored) {
+    const bool byBackKey = GetParam();
+    ASSERT_TRUE(Click("settingsTabButton"));
+    ASSERT_TRUE(Ui().DragSlider("musicSlider", 0.4f));
+    ASSERT_TRUE(Ui().DragSlider("sfxSlider", 0.3f));
+    ASSERT_EQ(Controller::GetMusicValue(), 1.0f);
+    if (byBackKey) {
+        Key(Key::Escape);
+    } else {
+        engine.RequestQuit();
+        Frame();
+    }
+    EXPECT_TRUE(engine.quitRequested());
+    EXPECT_NEAR(Controller::GetMusicValue(), 0.4f, 1e-5f);
+    EXPECT_NEAR(Controller::GetSFXValue(), 0.3f, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackKeyOrWindowClosing, MenuQuitTest, ::testing::Bool());
+
 TEST_F(MenuTest, QualityTogglesShowAndStoreTheChoice) {
     const auto on = [&](const char* name) { return Ui().Find<engine::ui::Toggle>(name)->isOn(); };
     ASSERT_TRUE(Click("settingsTabButton"));
