@@ -21,6 +21,12 @@
 
 namespace benchkit {
 
+using Steady = std::chrono::steady_clock;
+
+inline double Ms(Steady::time_point a, Steady::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
 class WindowedFrames {
 public:
     // Plays one frame: `advance()` steps the clock and runs engine.Frame(), then the scene and
@@ -64,11 +70,6 @@ public:
     }
 
 private:
-    using Steady = std::chrono::steady_clock;
-    static double Ms(Steady::time_point a, Steady::time_point b) {
-        return std::chrono::duration<double, std::milli>(b - a).count();
-    }
-
     double engineMs_ = 0.0, prepareMs_ = 0.0, uiPaintMs_ = 0.0, submitMs_ = 0.0, uiSubmitMs_ = 0.0, swapMs_ = 0.0;
     long frames_ = 0;
 };

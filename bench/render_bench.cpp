@@ -56,9 +56,8 @@
 
 namespace {
 
-using Steady = std::chrono::steady_clock;
-
-double Ms(Steady::time_point a, Steady::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+using benchkit::Ms;
+using benchkit::Steady;
 
 constexpr int kTerrainCells = 228;     // per side: 2 × 228² = 103,968 triangles
 constexpr float kCellSize = 1.0f;      // metres

@@ -168,12 +168,8 @@ std::optional<Script> Script::Load(const std::filesystem::path& path, std::strin
         if (error) *error = "no script file at " + path.string();
         return std::nullopt;
     }
-    if (std::filesystem::file_size(path, ec) > kLongestScript) {
-        if (error) *error = path.string() + " is too large to be a script (over 4 MB)";
-        return std::nullopt;
-    }
     // Read through stdio: a stream copy would take a failing read (EIO) for the end of an
-    // empty file.
+    // empty file. The read stops just past the size limit (some files report a size of 0).
     std::string text;
     std::FILE* in = std::fopen(path.c_str(), "rb");
     bool failed = !in;

@@ -65,7 +65,8 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
 
         case Kind::Joystick: {
             auto* stick = engine_.FindObjectOfType<engine::VirtualJoystick>();
-            if (!stick) return Fail(cmd, "there is no joystick on screen (the run shows it once it has started; the menu hides it)");
+            if (!stick)
+                return Fail(cmd, "there is no joystick on screen (the run shows it once it has started; the menu hides it)");
             const glm::vec2 centre = stick->padCentre();
             glm::vec2 axis(cmd.x, cmd.y);
             const glm::vec2 target = centre + axis * stick->padRadius();

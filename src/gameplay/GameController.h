@@ -58,9 +58,6 @@ public:
     // --- commands ---
     void PauseGame(bool isPaused);
     void PauseGameAfterDelay();  // pauses when the in-game menu panel is open
-    // Play goes on: the state becomes started, or ended again once the run is over, so closing
-    // the menu over the game-over panel never brings a dead horse back.
-    void ResumeRun();
     void MenuPressed();
     void HomePressed();
     void RestartPressed();  // reloads whatever scene is active
@@ -191,6 +188,9 @@ private:
     void SubscribeJoystick();
     void UnsubscribeJoystick();
     void SetTimeScale(float scale);
+    // Play goes on: the state becomes started, or ended again once the run is over, so closing
+    // the menu over the game-over panel never brings a dead horse back.
+    void ResumeRun();
 
     engine::Ref<engine::VirtualJoystick> subscribedJoystick_;  // whose notifications reach us
     bool runEnded_ = false;  // set by the end of the run; the scene's reload starts a new one

@@ -40,8 +40,7 @@ void GameplayClickHandler::PauseClicked() {
 void GameplayClickHandler::ResumeClicked() {
     GameController* gc = GC();
     if (!gc || gc->CanInteract() || !gc->HasGameStarted()) return;
-    gc->ResumeRun();
-    engine().time().timeScale = 1.0f;
+    gc->PauseGame(false);
 }
 
 void GameplayClickHandler::MenuPressed() {
