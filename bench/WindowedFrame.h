@@ -15,9 +15,9 @@
 
 #include <chrono>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 
 namespace benchkit {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animation.h"
-#include "engine/AnimationClip.h"
-#include "engine/AnimationSystem.h"
-#include "engine/Clock.h"
-#include "engine/Engine.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 
 namespace {
 

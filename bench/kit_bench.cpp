@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Clock.h"
-#include "engine/Engine.h"
-#include "engine/PhysicsWorld.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "world/models/ModelKit.h"
 #include "world/scene/WorldBuilder.h"
 #include "world/sound/SoundKit.h"

@@ -15,13 +15,13 @@
 #include <random>
 #include <vector>
 
-#include "engine/BoxCollider.h"
-#include "engine/Clock.h"
-#include "engine/Engine.h"
-#include "engine/Layers.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Rigidbody.h"
-#include "engine/TerrainCollider.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/TerrainCollider.h"
 
 namespace {
 

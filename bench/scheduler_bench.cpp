@@ -2,8 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/Clock.h"
-#include "engine/Engine.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // game would use. Besides the mean time per write, each run reports p50_us, p99_us and max_us
 // of single writes (of the first 65536); a checkpoint on the game's thread shows up in max_us.
 
-#include "engine/StoredSettings.h"
+#include "engine/platform/StoredSettings.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -9,13 +9,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Clock.h"
-#include "engine/Engine.h"
-#include "engine/Mesh.h"
-#include "engine/Random.h"
-#include "engine/Renderer.h"
-#include "engine/VisibilitySystem.h"
+#include "engine/graphics/Camera.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/core/Random.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/VisibilitySystem.h"
 
 namespace {
 

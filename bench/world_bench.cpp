@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "engine/Clock.h"
-#include "engine/Engine.h"
-#include "engine/Mesh.h"
-#include "engine/PhysicsWorld.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "world/scene/WorldBuilder.h"
 #include "world/scene/WorldLayout.h"
 #include "world/terrain/TerrainGenerator.h"

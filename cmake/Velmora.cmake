@@ -12,11 +12,20 @@ function(velmora_options target)
   endif()
 endfunction()
 
-# velmora_library(NAME folder-name DEPS ...): one static library per src/ folder,
-# built from every .cpp in it. Headers are included as "folder/Header.h".
+# velmora_library(NAME [DIRS dir...] DEPS ...): one static library, velmora_NAME, built from every
+# .cpp below its folder (or in each of DIRS, not below them). Headers are included by their path
+# under src/, "folder/Header.h".
 function(velmora_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  if(ARG_DIRS)
+    set(sources "")
+    foreach(dir ${ARG_DIRS})
+      file(GLOB dir_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+      list(APPEND sources ${dir_sources})
+    endforeach()
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   if(NOT sources)
     # A folder with headers only (or none yet) still links as a library.
     add_library(velmora_${name} INTERFACE)
@@ -46,4 +55,13 @@ function(velmora_tests name)
   # the discovered tests. The other defaults are in tests/support/TestDefaults.cpp.
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "VELMORA_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+endfunction()
+
+# velmora_system_includes(TARGET IMPORTED...): a third-party library's headers, marked as system
+# headers so their warnings are not ours.
+function(velmora_system_includes target)
+  foreach(lib ${ARGN})
+    get_target_property(_inc ${lib} INTERFACE_INCLUDE_DIRECTORIES)
+    target_include_directories(${target} SYSTEM PUBLIC ${_inc})
+  endforeach()
 endfunction()

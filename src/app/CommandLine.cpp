@@ -5,7 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Version.h"
-#include "engine/Platform.h"
+#include "engine/platform/Platform.h"
 
 int ParseCommandLine(int argc, char** argv, Options& options) {
     CLI::App app{"Velmora: an open-world action game in which you are a flying horse."};

@@ -1,6 +1,6 @@
 #include "app/GameScenes.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "gameplay/GameplayScene.h"
 #include "menu/HomeScreen.h"
 #include "menu/Splash.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/Input.h"
+#include "engine/input/Input.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <glm/glm.hpp>
 
 #include "app/StateReport.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/VirtualJoystick.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "packages/joystick/VirtualJoystick.h"
 #include "engine/ui/Interface.h"
 #include "engine/ui/RectTransform.h"
 

@@ -1,8 +1,8 @@
 #include "audio/SoundManager.h"
 
 #include "data/Controller.h"
-#include "engine/Camera.h"
-#include "engine/Engine.h"
+#include "engine/graphics/Camera.h"
+#include "engine/core/Engine.h"
 
 namespace {
 

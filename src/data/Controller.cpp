@@ -7,8 +7,8 @@
 
 #include "data/ControllerKeys.h"
 #include "data/OrvPlayerPrefs.h"
-#include "engine/Platform.h"
-#include "engine/StoredSettings.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/StoredSettings.h"
 
 namespace {
 

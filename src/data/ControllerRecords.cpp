@@ -10,7 +10,7 @@
 #include "data/OrvPlayerPrefs.h"
 #include "data/ProgressAnnouncer.h"
 #include "data/StringHash.h"
-#include "engine/Platform.h"
+#include "engine/platform/Platform.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "data/StringHash.h"
-#include "engine/StoredSettings.h"
+#include "engine/platform/StoredSettings.h"
 
 // Each write of engine::StoredSettings is its own committed transaction, already on disk when
 // it returns; StoredSettings::Save() is a full WAL checkpoint meant for scene changes and quit.

@@ -14,10 +14,10 @@
 
 #include "data/Constants.h"
 #include "data/ProgressAnnouncer.h"
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Ref.h"
-#include "engine/Sequence.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
 
 namespace engine {
 class GameObject;

@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "audio/SoundManager.h"
-#include "engine/AudioSource.h"
-#include "engine/Engine.h"
-#include "engine/MapCanvas.h"
-#include "engine/SkyClock.h"
-#include "engine/render/Light.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "packages/minimap/MapCanvas.h"
+#include "packages/skyclock/SkyClock.h"
+#include "engine/graphics/Light.h"
 #include "gameplay/GameController.h"
 #include "player/OrvCamera.h"
 #include "player/OrvPlayer.h"

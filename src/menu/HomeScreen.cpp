@@ -3,14 +3,14 @@
 #include <string>
 
 #include "data/Controller.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/InterfaceBindings.h"
-#include "ui/InterfaceKit.h"
+#include "ui/widgets/InterfaceBindings.h"
+#include "ui/widgets/InterfaceKit.h"
 
 using engine::GameObject;
 using engine::Key;

@@ -1,6 +1,6 @@
 #include "menu/Splash.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 void Splash::Start() {
     engine().time().timeScale = 1.0f;

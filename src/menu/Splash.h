@@ -1,7 +1,7 @@
 #pragma once
 // The splash scene's loader: the game starts here and goes straight to the gameplay scene.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class Splash : public engine::Cloneable<Splash> {
 public:

@@ -2,9 +2,9 @@
 // Keeps its object (a camera) pointed at `target` while enabled; the gameplay camera uses it
 // during its opening move.
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/Transform.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 class CameraLookAt : public engine::Cloneable<CameraLookAt> {
 public:

@@ -1,7 +1,7 @@
 #include "player/CameraMove.h"
 
-#include "engine/Ref.h"
-#include "engine/Tweens.h"
+#include "engine/core/Ref.h"
+#include "engine/animation/Tweens.h"
 #include "player/SmoothFollow.h"
 
 void CameraMove::Start() {

@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class CameraMove : public engine::Cloneable<CameraMove> {
 public:

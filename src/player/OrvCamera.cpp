@@ -5,9 +5,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Platform.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Interface.h"
 #include "gameplay/GameController.h"
 #include "player/CameraLookAt.h"

@@ -10,9 +10,9 @@
 #include <glm/glm.hpp>
 
 #include "data/Constants.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/Transform.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 class OrvCamera : public engine::Cloneable<OrvCamera> {
 public:

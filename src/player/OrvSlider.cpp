@@ -1,6 +1,6 @@
 #include "player/OrvSlider.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Slider.h"
 
 OrvSlider::OrvSlider(const OrvSlider& other)

@@ -5,9 +5,9 @@
 // mark or a refill). The heads-up display owns the two bars (energy and water) and is their
 // only caller; events are raised synchronously inside DecrementSliderValue.
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 
 namespace engine::ui {
 class Slider;

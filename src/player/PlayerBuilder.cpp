@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/AudioListener.h"
-#include "engine/BoxCollider.h"
-#include "engine/Camera.h"
-#include "engine/CapsuleCollider.h"
-#include "engine/Rigidbody.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/graphics/Camera.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "player/CameraLookAt.h"
 #include "player/OrvCamera.h"
 #include "player/OrvPlayer.h"

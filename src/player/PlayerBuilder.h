@@ -15,8 +15,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 
 class ModelKit;
 class SoundKit;

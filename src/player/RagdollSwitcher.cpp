@@ -1,7 +1,7 @@
 #include "player/RagdollSwitcher.h"
 
-#include "engine/Collider.h"
-#include "engine/Rigidbody.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 void RagdollSwitcher::EnableRagdoll(bool enable) {
     for (engine::Collider* collider : gameObject().GetComponentsInChildren<engine::Collider>(true))

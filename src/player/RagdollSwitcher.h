@@ -2,7 +2,7 @@
 // Switches the limb physics of a model on or off: every collider on this object and below it
 // is enabled or disabled, every rigid body there made dynamic or kinematic.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class RagdollSwitcher : public engine::Cloneable<RagdollSwitcher> {
 public:

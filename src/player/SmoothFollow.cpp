@@ -5,7 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // heading) and `height` metres above it, easing its heading and height toward the target's
 // and always looking at it. Disabled until something hands the camera to it.
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/Transform.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 class SmoothFollow : public engine::Cloneable<SmoothFollow> {
 public:

@@ -1,10 +1,10 @@
 #include "ui/GameplayClickHandler.h"
 
 #include "data/Controller.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "gameplay/GameController.h"
 #include "player/OrvPlayer.h"
-#include "ui/AdsManager.h"
+#include "services/AdsManager.h"
 #include "ui/UIController.h"
 
 using GameState = Constants::GameState;

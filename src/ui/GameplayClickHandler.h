@@ -3,7 +3,7 @@
 // each handler forwards the press to the game controller, the heads-up display or the horse.
 // No state of its own.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class GameplayClickHandler : public engine::Cloneable<GameplayClickHandler> {
 public:

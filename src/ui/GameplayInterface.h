@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class AudioClip;

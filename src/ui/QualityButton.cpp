@@ -1,7 +1,7 @@
 #include "ui/QualityButton.h"
 
 #include "data/Controller.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Toggle.h"
 #include "gameplay/GameController.h"
 

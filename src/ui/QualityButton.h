@@ -3,8 +3,8 @@
 // pressing one stores its quality and applies it to the gameplay scene when there is one.
 
 #include "data/Constants.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine::ui {
 class Toggle;

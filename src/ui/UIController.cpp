@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "data/Controller.h"
-#include "engine/AudioSource.h"
-#include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
@@ -14,9 +14,9 @@
 #include "gameplay/GameController.h"
 #include "player/OrvPlayer.h"
 #include "player/OrvSlider.h"
-#include "ui/AdsManager.h"
-#include "ui/Avatar.h"
-#include "ui/EnableDisableButton.h"
+#include "services/AdsManager.h"
+#include "ui/widgets/Avatar.h"
+#include "ui/widgets/EnableDisableButton.h"
 #include "ui/QualityButton.h"
 
 using BookType = Constants::BookType;

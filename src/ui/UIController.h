@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "data/Constants.h"
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Ref.h"
-#include "ui/Popup.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "ui/widgets/Popup.h"
 
 namespace engine {
 class AudioSource;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/TestDir.h"
-#include "engine/render/DisplayKit.h"
+#include "support/TestDir.h"
+#include "support/DisplayKit.h"
 #include "support/Picture.h"
 #include "support/RunProgram.h"
 #include "world/models/ModelCatalog.h"

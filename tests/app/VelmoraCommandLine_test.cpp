@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "engine/TestDir.h"
+#include "support/TestDir.h"
 #include "support/RunProgram.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/TestDir.h"
+#include "support/TestDir.h"
 #include "support/RunProgram.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/TestDir.h"
-#include "engine/render/DisplayKit.h"
+#include "support/TestDir.h"
+#include "support/DisplayKit.h"
 #include "support/Picture.h"
 #include "support/RunProgram.h"
 

@@ -11,7 +11,7 @@
 #include "StoreFixture.h"
 #include "data/Controller.h"
 #include "data/OrvPlayerPrefs.h"
-#include "engine/Platform.h"
+#include "engine/platform/Platform.h"
 
 namespace {
 

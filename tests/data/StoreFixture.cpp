@@ -2,7 +2,7 @@
 
 #include "data/Controller.h"
 #include "data/ProgressAnnouncer.h"
-#include "engine/Platform.h"
+#include "engine/platform/Platform.h"
 
 void StoreFixture::SetUp() {
     OpenStore();

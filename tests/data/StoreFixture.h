@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/StoredSettings.h"
-#include "engine/TestDir.h"
+#include "engine/platform/StoredSettings.h"
+#include "support/TestDir.h"
 
 class StoreFixture : public ::testing::Test {
 protected:

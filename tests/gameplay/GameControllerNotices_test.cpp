@@ -4,7 +4,7 @@
 
 #include "gameplay/GameplaySceneFixture.h"
 #include "player/OrvPlayer.h"
-#include "ui/BackAndForth.h"
+#include "ui/widgets/BackAndForth.h"
 
 using GameState = Constants::GameState;
 

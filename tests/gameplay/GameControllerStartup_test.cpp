@@ -1,10 +1,10 @@
 // Start-up timeline, pausing and the joystick's way to the horse, on the real gameplay scene.
 
-#include "engine/Input.h"
-#include "engine/Renderer.h"
-#include "engine/render/Light.h"
+#include "engine/input/Input.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/Light.h"
 #include "engine/ui/Interface.h"
-#include "engine/VirtualJoystick.h"
+#include "packages/joystick/VirtualJoystick.h"
 #include "gameplay/GameplaySceneFixture.h"
 #include "player/OrvCamera.h"
 #include "player/OrvPlayer.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/Controller.h"
-#include "engine/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Interface.h"
 #include "engine/ui/Text.h"
 #include "menu/HomeScreen.h"

@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "HorseWorld.h"
-#include "engine/Input.h"
-#include "engine/VirtualJoystick.h"
+#include "engine/input/Input.h"
+#include "packages/joystick/VirtualJoystick.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Interface.h"
 #include "engine/ui/Panel.h"

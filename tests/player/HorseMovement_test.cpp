@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "HorseWorld.h"
-#include "engine/Rigidbody.h"
+#include "engine/physics/Rigidbody.h"
 #include "world/sound/SoundKit.h"
 
 using PS = Constants::PlayerState;

@@ -5,7 +5,7 @@
 
 #include "HorseWorld.h"
 #include "audio/SoundManager.h"
-#include "engine/Renderer.h"
+#include "engine/graphics/Renderer.h"
 #include "world/sound/SoundKit.h"
 
 using PS = Constants::PlayerState;

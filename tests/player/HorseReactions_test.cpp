@@ -2,8 +2,8 @@
 // idle, the howl and the stand-up clip, and the double run's stamina.
 
 #include "HorseWorld.h"
-#include "engine/Rigidbody.h"
-#include "engine/SphereCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/ui/Slider.h"
 #include "player/RagdollSwitcher.h"
 #include "ui/UIController.h"

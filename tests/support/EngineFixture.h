@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "engine/Clock.h"
-#include "engine/Engine.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 
 class EngineFixture : public ::testing::Test {
 protected:

@@ -10,8 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
-#include "ui/Avatar.h"
-#include "ui/InterfaceBindings.h"
+#include "ui/widgets/Avatar.h"
+#include "ui/widgets/InterfaceBindings.h"
 #include "UiSceneFixture.h"
 
 namespace {

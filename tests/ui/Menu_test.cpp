@@ -6,10 +6,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "player/OrvSlider.h"
-#include "ui/EnableDisableButton.h"
-#include "ui/InterfaceBindings.h"
-#include "ui/MenuTabs.h"
-#include "ui/Popup.h"
+#include "ui/widgets/EnableDisableButton.h"
+#include "ui/widgets/InterfaceBindings.h"
+#include "ui/widgets/MenuTabs.h"
+#include "ui/widgets/Popup.h"
 #include "UiSceneFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "player/OrvSlider.h"
-#include "ui/EnableDisableButton.h"
+#include "ui/widgets/EnableDisableButton.h"
 #include "ui/GameplayClickHandler.h"
 #include "UiSceneFixture.h"
 

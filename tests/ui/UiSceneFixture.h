@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "data/Controller.h"
-#include "engine/Platform.h"
-#include "engine/StoredSettings.h"
-#include "engine/TestDir.h"
-#include "engine/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/StoredSettings.h"
+#include "support/TestDir.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Interface.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameController.h"

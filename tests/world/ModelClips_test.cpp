@@ -9,8 +9,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Animation.h"
-#include "engine/Transform.h"
+#include "engine/animation/Animation.h"
+#include "engine/core/Transform.h"
 #include "support/EngineFixture.h"
 #include "world/models/ModelKit.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Collider.h"
-#include "engine/Renderer.h"
-#include "engine/render/ParticleEmitter.h"
+#include "engine/physics/Collider.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/ParticleEmitter.h"
 #include "support/EngineFixture.h"
 #include "world/models/HorseSkins.h"
 #include "world/models/ModelKit.h"

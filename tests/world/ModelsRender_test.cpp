@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/Animation.h"
+#include "engine/animation/Animation.h"
 #include "engine/render/Screenshot.h"
-#include "engine/render/DisplayKit.h"
+#include "support/DisplayKit.h"
 #include "world/models/ModelKit.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Mesh.h"
+#include "engine/graphics/Mesh.h"
 
 namespace engine {
 

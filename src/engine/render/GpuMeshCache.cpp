@@ -1,6 +1,6 @@
 #include "engine/render/GpuMeshCache.h"
 
-#include "engine/Mesh.h"
+#include "engine/graphics/Mesh.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/Texture.h"
+#include "engine/graphics/Texture.h"
 
 namespace engine {
 

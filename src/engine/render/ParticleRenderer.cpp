@@ -4,8 +4,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/Random.h"
-#include "engine/render/ParticleEmitter.h"
+#include "engine/core/Random.h"
+#include "engine/graphics/ParticleEmitter.h"
 
 namespace engine {
 

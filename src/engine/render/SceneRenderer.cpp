@@ -7,21 +7,21 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/Layers.h"
-#include "engine/EnabledComponents.h"
-#include "engine/LightningStrike.h"
-#include "engine/Material.h"
-#include "engine/Mesh.h"
-#include "engine/Renderer.h"
-#include "engine/VisibilitySystem.h"
-#include "engine/SkyClock.h"
-#include "engine/render/Fog.h"
+#include "engine/graphics/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/EnabledComponents.h"
+#include "packages/skyclock/LightningStrike.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/VisibilitySystem.h"
+#include "packages/skyclock/SkyClock.h"
+#include "engine/graphics/Fog.h"
 #include "engine/render/GpuMesh.h"
-#include "engine/render/Light.h"
-#include "engine/render/ParticleEmitter.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/ParticleEmitter.h"
+#include "engine/graphics/ParticleSystem.h"
 
 namespace engine {
 

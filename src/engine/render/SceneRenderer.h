@@ -22,7 +22,7 @@
 #include "engine/render/GpuMeshCache.h"
 #include "engine/render/GpuTextureCache.h"
 #include "engine/render/ParticleRenderer.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/graphics/RenderSettings.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShadowMap.h"
 #include "engine/render/SkyRenderer.h"

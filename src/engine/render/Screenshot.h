@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Texture.h"
+#include "engine/graphics/Texture.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
-#include "engine/Frustum.h"
+#include "engine/math/Frustum.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/render/RenderSettings.h"
+#include "engine/graphics/RenderSettings.h"
 
 namespace engine {
 

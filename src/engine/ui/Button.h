@@ -3,7 +3,7 @@
 // The button draws nothing itself; its look is its target graphic (usually an Image on the
 // same object) and the labels under it.
 
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine::ui {

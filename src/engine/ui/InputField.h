@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine::ui {

@@ -7,14 +7,14 @@
 #include <imgui.h>
 #include <spdlog/spdlog.h>
 
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Platform.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EnergyBarOverlay.h"
+#include "packages/energybars/EnergyBarOverlay.h"
 #include "engine/ui/ImGuiPainter.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/MapView.h"
+#include "packages/minimap/MapView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"

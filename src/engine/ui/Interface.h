@@ -28,8 +28,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/EngineSystem.h"
-#include "engine/Ref.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Painter.h"
 #include "engine/ui/Rect.h"
 
@@ -189,7 +189,7 @@ private:
 
 }  // namespace engine::ui
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 namespace engine::ui {
 

@@ -15,7 +15,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "engine/ui/Rect.h"
 
 namespace engine::ui {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/ColorBlock.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/Widget.h"

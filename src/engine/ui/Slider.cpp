@@ -5,7 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 namespace engine::ui {
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine::ui {

@@ -5,8 +5,8 @@
 // Looks: with `graphic` set (a checkmark image), that graphic is enabled exactly while the
 // toggle is on; without it the toggle draws a box at its left edge with a check inside.
 
-#include "engine/Event.h"
-#include "engine/Ref.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine::ui {

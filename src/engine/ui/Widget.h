@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "engine/ui/Painter.h"
 #include "engine/ui/Rect.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 
 ClipWriter::ClipWriter(const ModelRecipe& rig, std::string name, float lengthSeconds, engine::WrapMode mode)
     : rig_(rig), length_(lengthSeconds), clip_(std::make_shared<engine::AnimationClip>(std::move(name), lengthSeconds, mode)) {}

@@ -16,7 +16,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/AnimationClip.h"
+#include "engine/animation/AnimationClip.h"
 #include "world/models/ModelRecipe.h"
 
 class ClipWriter {

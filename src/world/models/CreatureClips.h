@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/AnimationClip.h"
+#include "engine/animation/AnimationClip.h"
 #include "world/models/ModelAssets.h"
 #include "world/models/ModelRecipe.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "world/models/CreatureClips.h"
 #include "world/models/CreatureRigs.h"
 #include "world/models/Palette.h"

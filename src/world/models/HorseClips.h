@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/AnimationClip.h"
+#include "engine/animation/AnimationClip.h"
 #include "world/models/ModelAssets.h"
 #include "world/models/ModelRecipe.h"
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/Material.h"
+#include "engine/graphics/Material.h"
 
 struct MaterialCollection {
     std::shared_ptr<engine::Material> bodyMat;

@@ -1,6 +1,6 @@
 #include "world/models/MaterialMirror.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 void MaterialMirror::OnCloned(const engine::CloneMap& map) {
     sources.mainRenderer = map.Map(sources.mainRenderer);

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Material.h"
-#include "engine/Ref.h"
-#include "engine/Renderer.h"
+#include "engine/core/Component.h"
+#include "engine/graphics/Material.h"
+#include "engine/core/Ref.h"
+#include "engine/graphics/Renderer.h"
 #include "world/models/RendererCollection.h"
 
 class MaterialMirror : public engine::Cloneable<MaterialMirror> {

@@ -7,7 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 
 namespace {
 

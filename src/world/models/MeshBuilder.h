@@ -20,8 +20,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Mesh.h"
-#include "engine/Random.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/core/Random.h"
 
 class MeshBuilder {
 public:

@@ -1,6 +1,6 @@
 #include "world/models/ModelAssets.h"
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 ModelAssets::ModelAssets(std::uint64_t seed) : seed_(seed) {}
 

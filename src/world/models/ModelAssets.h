@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/AnimationClip.h"
-#include "engine/AssetCache.h"
-#include "engine/Material.h"
-#include "engine/Mesh.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/core/AssetCache.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
 #include "world/models/MeshBuilder.h"
 
 class ModelAssets {

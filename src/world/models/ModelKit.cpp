@@ -7,11 +7,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/Animation.h"
-#include "engine/CapsuleCollider.h"
-#include "engine/Renderer.h"
-#include "engine/SphereCollider.h"
-#include "engine/render/ParticleEmitter.h"
+#include "engine/animation/Animation.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/graphics/ParticleEmitter.h"
 #include "world/models/HorseSkins.h"
 #include "world/models/MaterialMirror.h"
 

@@ -24,11 +24,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Aabb.h"
-#include "engine/AssetCache.h"
-#include "engine/BoxCollider.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/math/Aabb.h"
+#include "engine/core/AssetCache.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "world/models/CreatureClipNames.h"
 #include "world/models/MaterialCollection.h"
 #include "world/models/ModelAssets.h"

@@ -4,7 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 
 ModelRecipe::ModelRecipe(std::string rootName, float rootScale) {
     Joint root;

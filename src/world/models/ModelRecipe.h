@@ -16,9 +16,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/AnimationClip.h"
-#include "engine/Mesh.h"
-#include "engine/render/ParticleEmitter.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/ParticleEmitter.h"
 #include "world/models/CreatureClipNames.h"
 
 // Which material a part is drawn with.

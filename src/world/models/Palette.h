@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 class Palette {
 public:

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "world/models/ClipWriter.h"
 #include "world/models/CreatureRigs.h"
 #include "world/models/Palette.h"

@@ -3,8 +3,8 @@
 // the model (neck, head, legs, the second wing, mane, tail) follows one of these two through
 // the model's MaterialMirror.
 
-#include "engine/Ref.h"
-#include "engine/Renderer.h"
+#include "engine/core/Ref.h"
+#include "engine/graphics/Renderer.h"
 
 struct RendererCollection {
     engine::Ref<engine::Renderer> mainRenderer;   // first two material slots: body, wings

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "world/models/Palette.h"
 #include "world/models/PartShapes.h"
 

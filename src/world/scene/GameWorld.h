@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Layers.h"
-#include "engine/Ref.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Ref.h"
 #include "world/scene/WorldLayout.h"
 
 // A cave's doorway zone and the fog that fills the hall while the horse is inside.

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/Material.h"
-#include "engine/Mesh.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
 #include "world/scene/ScatterItem.h"
 #include "world/scene/WorldLayout.h"
 

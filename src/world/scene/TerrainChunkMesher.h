@@ -9,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Mesh.h"
+#include "engine/graphics/Mesh.h"
 #include "world/terrain/HeightField.h"
 
 class Noise;

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Mesh.h"
+#include "engine/core/Engine.h"
+#include "engine/graphics/Mesh.h"
 #include "world/scene/GameWorld.h"
 #include "world/scene/WorldLayout.h"
 #include "world/scene/WorldSettings.h"

@@ -5,7 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "world/scene/ScatterPlanner.h"
 
 namespace {

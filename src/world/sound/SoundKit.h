@@ -39,7 +39,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/AudioClip.h"
+#include "engine/audio/AudioClip.h"
 
 class Synth;
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 enum class NoiseColour {
     kWhite,  // flat spectrum

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 namespace {
 float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }

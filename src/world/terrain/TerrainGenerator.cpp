@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "world/terrain/Noise.h"
 
 namespace {

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/LightningStrike.h"
-#include "engine/SkyClock.h"
-#include "engine/render/Fog.h"
-#include "engine/render/ParticleEmitter.h"
-#include "DisplayKit.h"
+#include "packages/skyclock/LightningStrike.h"
+#include "packages/skyclock/SkyClock.h"
+#include "engine/graphics/Fog.h"
+#include "engine/graphics/ParticleEmitter.h"
+#include "support/DisplayKit.h"
 
 namespace {
 

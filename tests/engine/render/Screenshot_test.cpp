@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TestDir.h"
+#include "support/TestDir.h"
 #include "engine/render/Screenshot.h"
 
 TEST(RenderScreenshotTest, NextFreePathTakesTheSmallestUnusedNumber) {

@@ -1,18 +1,18 @@
-#include "engine/ui/UiTestKit.h"
+#include "support/UiTestKit.h"
 
 #include <cmath>
 
 #include <imgui.h>
 
-#include "engine/Camera.h"
-#include "engine/EnergyBar.h"
-#include "engine/MapCanvas.h"
-#include "engine/MapItem.h"
-#include "engine/VirtualJoystick.h"
-#include "engine/ui/EnergyBarOverlay.h"
+#include "engine/graphics/Camera.h"
+#include "packages/energybars/EnergyBar.h"
+#include "packages/minimap/MapCanvas.h"
+#include "packages/minimap/MapItem.h"
+#include "packages/joystick/VirtualJoystick.h"
+#include "packages/energybars/EnergyBarOverlay.h"
 #include "engine/ui/Fonts.h"
-#include "engine/ui/JoystickPad.h"
-#include "engine/ui/MapView.h"
+#include "packages/joystick/JoystickPad.h"
+#include "packages/minimap/MapView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 

@@ -1,8 +1,8 @@
-#include "engine/ui/UiTestKit.h"
+#include "support/UiTestKit.h"
 
 #include <cmath>
 
-#include "engine/Tweens.h"
+#include "engine/animation/Tweens.h"
 #include "engine/ui/Text.h"
 
 using engine::ui::Canvas;

@@ -1,9 +1,9 @@
 // The interface on a real window (Xvfb when there is no display): a button and a label drawn
 // by Dear ImGui over the scene, checked in the screenshot, and the button's pressed tint.
 
-#include "engine/render/DisplayKit.h"
+#include "support/DisplayKit.h"
 
-#include "engine/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

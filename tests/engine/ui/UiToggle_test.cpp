@@ -1,4 +1,4 @@
-#include "engine/ui/UiTestKit.h"
+#include "support/UiTestKit.h"
 
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"

@@ -1,0 +1,362 @@
+#include "engine/animation/Animation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace {
+const std::string kNoName;
+
+// `value` mapped into [0, period).
+float Wrap(float value, float period) {
+    float r = std::fmod(value, period);
+    if (r < 0.0f) r += period;
+    return r >= period ? 0.0f : r;
+}
+}  // namespace
+
+// --- lifecycle ----------------------------------------------------------------------------
+
+Animation::Animation(const Animation& other)
+    : Cloneable<Animation>(other),
+      playAutomatically(other.playAutomatically),
+      defaultClip(other.defaultClip),
+      cullingType(other.cullingType),
+      states_(other.states_),
+      visible_(other.visible_) {
+    // The template's bindings point into the template; the copy finds its own.
+    for (AnimationState& s : states_) s.trackTargets_.clear();
+}
+
+void Animation::Start() {
+    // A clip played before the first frame has the say over the default one.
+    if (playAutomatically && !states_.empty() && !isPlaying()) Play();
+}
+
+void Animation::OnEnable() {
+    onObject_ = true;
+    AnimationSystem::Of(engine()).Add(*this);
+}
+
+void Animation::OnDisable() { AnimationSystem::Of(engine()).Remove(*this); }
+
+void Animation::OnCloned(const CloneMap&) {
+    onObject_ = true;
+    Rebind();
+}
+
+// --- clips and states ---------------------------------------------------------------------
+
+void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string name) {
+    const std::string owner = gameObjectName();
+    if (!clip) {
+        spdlog::warn("Animation on '{}': AddClip('{}') without a clip; nothing added", owner, name);
+        return;
+    }
+    if (name.empty()) name = clip->name();
+    if (name.empty()) {
+        spdlog::warn("Animation on '{}': a clip needs a name to be played by; nothing added", owner);
+        return;
+    }
+    if (AnimationState* existing = Find(name)) {
+        *existing = AnimationState(name, std::move(clip));
+        return;
+    }
+    states_.emplace_back(std::move(name), std::move(clip));
+}
+
+std::shared_ptr<const AnimationClip> Animation::ClipAt(int index) const {
+    if (index < 0 || index >= GetClipCount()) return nullptr;
+    return states_[static_cast<std::size_t>(index)].clip();
+}
+
+const std::string& Animation::ClipNameAt(int index) const {
+    if (index < 0 || index >= GetClipCount()) return kNoName;
+    return states_[static_cast<std::size_t>(index)].name();
+}
+
+AnimationState* Animation::StateAt(int index) {
+    if (index < 0 || index >= GetClipCount()) return nullptr;
+    return &states_[static_cast<std::size_t>(index)];
+}
+
+AnimationState& Animation::operator[](std::string_view name) {
+    if (AnimationState* s = Find(name)) return *s;
+    spdlog::warn("Animation on '{}': no clip named '{}'", gameObjectName(), name);
+    missing_ = AnimationState("", nullptr);
+    return missing_;
+}
+
+AnimationState* Animation::Find(std::string_view name) {
+    for (AnimationState& s : states_)
+        if (s.name() == name) return &s;
+    return nullptr;
+}
+
+const AnimationState* Animation::Find(std::string_view name) const {
+    for (const AnimationState& s : states_)
+        if (s.name() == name) return &s;
+    return nullptr;
+}
+
+AnimationState* Animation::DefaultState() {
+    if (defaultClip.empty()) return states_.empty() ? nullptr : &states_.front();
+    return Find(defaultClip);
+}
+
+std::string Animation::gameObjectName() const {
+    // A component copied for a template belongs to no object until it is added.
+    return onObject_ ? gameObject().name() : std::string("(no object)");
+}
+
+// --- playing ------------------------------------------------------------------------------
+
+bool Animation::Play() {
+    AnimationState* s = DefaultState();
+    if (!s) {
+        spdlog::warn("Animation on '{}': no default clip to play ('{}')", gameObjectName(), defaultClip);
+        return false;
+    }
+    return Play(s->name());
+}
+
+bool Animation::Play(std::string_view name) {
+    AnimationState* target = Find(name);
+    if (!target) {
+        spdlog::warn("Animation on '{}': cannot play '{}', no clip of that name", gameObjectName(), name);
+        return false;
+    }
+    for (AnimationState& s : states_)
+        if (&s != target) Halt(s);
+    Begin(*target);
+    target->weight = 1.0f;
+    target->fading_ = false;
+    return true;
+}
+
+bool Animation::CrossFade(std::string_view name, float fadeLength) {
+    AnimationState* target = Find(name);
+    if (!target) {
+        spdlog::warn("Animation on '{}': cannot cross-fade to '{}', no clip of that name", gameObjectName(), name);
+        return false;
+    }
+    if (!std::isfinite(fadeLength) || fadeLength < 0.0f)
+        spdlog::warn("Animation on '{}': cross-fade of {} s to '{}' played without a fade", gameObjectName(),
+                     fadeLength, name);
+    if (!(fadeLength > 0.0f)) return Play(name);
+
+    Begin(*target);
+    const std::int64_t frame = CurrentFrame();
+    for (AnimationState& s : states_) {
+        const float goal = &s == target ? 1.0f : 0.0f;
+        if (&s != target && (!s.enabled || s.weight <= 0.0f)) {
+            Halt(s);
+            continue;
+        }
+        const float distance = std::abs(goal - s.weight);
+        s.fading_ = distance > 0.0f;
+        s.fadeTarget_ = goal;
+        s.fadeRate_ = distance / fadeLength;
+        s.fadeFrame_ = frame;
+    }
+    return true;
+}
+
+void Animation::Stop() {
+    for (AnimationState& s : states_) Halt(s);
+}
+
+void Animation::Stop(std::string_view name) {
+    if (AnimationState* s = Find(name)) Halt(*s);
+    else spdlog::warn("Animation on '{}': cannot stop '{}', no clip of that name", gameObjectName(), name);
+}
+
+bool Animation::IsPlaying(std::string_view name) const {
+    const AnimationState* s = Find(name);
+    return s && s->enabled;
+}
+
+bool Animation::isPlaying() const {
+    return std::any_of(states_.begin(), states_.end(), [](const AnimationState& s) { return s.enabled; });
+}
+
+std::int64_t Animation::CurrentFrame() const { return onObject_ ? engine().time().frameCount : -1; }
+
+void Animation::Begin(AnimationState& state) {
+    if (state.enabled) return;
+    state.startFrame_ = CurrentFrame();
+    state.enabled = true;
+    state.time = 0.0f;
+    state.weight = 0.0f;
+    state.reachedEnd_ = false;
+}
+
+void Animation::Halt(AnimationState& state) {
+    state.enabled = false;
+    state.time = 0.0f;
+    state.weight = 0.0f;
+    state.fading_ = false;
+    state.reachedEnd_ = false;
+}
+
+void Animation::Sample() {
+    if (onObject_) Apply();
+}
+
+void Animation::Rebind() {
+    targets_.clear();
+    blends_.clear();
+    for (AnimationState& s : states_) s.trackTargets_.clear();
+}
+
+// --- advancing ----------------------------------------------------------------------------
+
+void Animation::Advance(float deltaSeconds) {
+    const float frameDt = std::isfinite(deltaSeconds) && deltaSeconds > 0.0f ? deltaSeconds : 0.0f;
+    const std::int64_t frame = CurrentFrame();
+    bool any = false;
+    for (AnimationState& s : states_) {
+        if (!s.enabled) continue;
+        if (s.fading_) {
+            const float step = s.fadeFrame_ == frame ? 0.0f : s.fadeRate_ * frameDt;
+            if (std::abs(s.fadeTarget_ - s.weight) <= step) {
+                s.weight = s.fadeTarget_;
+                s.fading_ = false;
+            } else {
+                s.weight += s.fadeTarget_ > s.weight ? step : -step;
+            }
+            if (!s.fading_ && s.fadeTarget_ <= 0.0f) {
+                Halt(s);
+                continue;
+            }
+        }
+        any = true;
+        const float dt = s.startFrame_ == frame ? 0.0f : frameDt;
+        if (std::isfinite(s.speed)) s.time += dt * s.speed;
+        const float len = s.length();
+        switch (s.wrapMode) {
+            case WrapMode::Once:
+                if (s.speed >= 0.0f ? s.time >= len : s.time <= 0.0f) {
+                    s.time = std::clamp(s.time, 0.0f, len);
+                    s.reachedEnd_ = true;
+                }
+                break;
+            case WrapMode::Loop:
+                s.time = len > 0.0f ? Wrap(s.time, len) : 0.0f;
+                break;
+            case WrapMode::PingPong:
+                s.time = len > 0.0f ? Wrap(s.time, 2.0f * len) : 0.0f;
+                break;
+            case WrapMode::ClampForever:
+                s.time = std::clamp(s.time, 0.0f, len);
+                break;
+        }
+    }
+    if (!any) return;
+    if (cullingType == AnimationCullingType::AlwaysAnimate || visible_) Apply();
+    for (AnimationState& s : states_)
+        if (s.reachedEnd_) Halt(s);
+}
+
+// --- binding and blending -----------------------------------------------------------------
+
+void Animation::Bind(AnimationState& state) {
+    if (!state.clip_ || !state.trackTargets_.empty()) return;
+    for (const AnimationClip::Track& track : state.clip_->tracks()) {
+        auto it = std::find_if(targets_.begin(), targets_.end(), [&](const Target& t) { return t.path == track.path; });
+        if (it == targets_.end()) {
+            targets_.push_back(Target{track.path, {}, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), glm::vec3(1.0f), false});
+            it = targets_.end() - 1;
+        }
+        state.trackTargets_.push_back(static_cast<int>(it - targets_.begin()));
+    }
+}
+
+Transform* Animation::Resolve(Target& target) {
+    Transform& root = transform();
+    if (Transform* t = target.transform.Get(); t && t->IsChildOf(root) && !t->gameObject().isDestroyed()) return t;
+    Transform* found = root.Find(target.path);
+    if (!found) {
+        if (!target.warned)
+            spdlog::warn("Animation on '{}': no transform at '{}' for its clips", gameObjectName(), target.path);
+        target.warned = true;
+        target.transform.Reset();
+        return nullptr;
+    }
+    target.transform.Reset(found);
+    target.warned = false;
+    target.restPosition = found->localPosition();
+    target.restRotation = found->localRotation();
+    target.restScale = found->localScale();
+    return found;
+}
+
+void Animation::Apply() {
+    for (AnimationState& s : states_)
+        if (s.enabled && s.weight > 0.0f) Bind(s);
+    blends_.assign(targets_.size(), Blend{});
+
+    for (const AnimationState& s : states_) {
+        if (!s.enabled || !(s.weight > 0.0f) || !s.clip_) continue;
+        const float w = s.weight;
+        const float t = s.ClipTime();
+        const std::size_t tracks = std::min(s.trackTargets_.size(), s.clip_->tracks().size());
+        for (std::size_t i = 0; i < tracks; ++i) {
+            const auto index = static_cast<std::size_t>(s.trackTargets_[i]);
+            Blend& b = blends_[index];
+            if (!b.looked) {
+                b.looked = true;
+                b.transform = Resolve(targets_[index]);
+            }
+            if (!b.transform) continue;
+            const AnimationClip::Pose pose = s.clip_->Sample(i, t);
+            if (pose.hasPosition) {
+                b.position += pose.position * w;
+                b.positionWeight += w;
+            }
+            if (pose.hasRotation) {
+                b.rotation = b.rotationWeight > 0.0f ? glm::slerp(b.rotation, pose.rotation, w / (b.rotationWeight + w))
+                                                     : pose.rotation;
+                b.rotationWeight += w;
+            }
+            if (pose.hasScale) {
+                b.scale += pose.scale * w;
+                b.scaleWeight += w;
+            }
+        }
+    }
+
+    // Writes only what changed, so transforms that hold still keep their version.
+    for (std::size_t i = 0; i < blends_.size(); ++i) {
+        const Blend& b = blends_[i];
+        Transform* tr = b.transform;
+        if (!tr) continue;
+        const Target& target = targets_[i];
+        if (b.positionWeight > 0.0f) {
+            const glm::vec3 p = b.positionWeight >= 1.0f
+                                    ? b.position / b.positionWeight
+                                    : b.position + target.restPosition * (1.0f - b.positionWeight);
+            if (p != tr->localPosition()) tr->SetLocalPosition(p);
+        }
+        if (b.rotationWeight > 0.0f) {
+            const glm::quat q = glm::normalize(
+                b.rotationWeight >= 1.0f ? b.rotation : glm::slerp(target.restRotation, b.rotation, b.rotationWeight));
+            if (q != tr->localRotation()) tr->SetLocalRotation(q);
+        }
+        if (b.scaleWeight > 0.0f) {
+            const glm::vec3 s = b.scaleWeight >= 1.0f ? b.scale / b.scaleWeight
+                                                      : b.scale + target.restScale * (1.0f - b.scaleWeight);
+            if (s != tr->localScale()) tr->SetLocalScale(s);
+        }
+    }
+}
+
+}  // namespace engine

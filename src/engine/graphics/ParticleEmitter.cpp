@@ -1,0 +1,273 @@
+#include "engine/graphics/ParticleEmitter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/graphics/ParticleSystem.h"
+
+namespace engine {
+
+ParticleEmitter::ParticleEmitter(ParticlePreset preset)
+    : settings(PresetSettings(preset)), preset_(preset), random_(0) {}
+
+ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
+    : Cloneable<ParticleEmitter>(other),
+      settings(other.settings),
+      playOnEnable(other.playOnEnable),
+      preset_(other.preset_),
+      random_(0) {}
+
+ParticleSettings ParticleEmitter::PresetSettings(ParticlePreset preset) {
+    ParticleSettings s;
+    switch (preset) {
+        case ParticlePreset::Rain:
+            s.shape = ParticleShape::Streak;
+            s.blend = ParticleBlend::Alpha;
+            s.spawn = ParticleSpawn::AroundCamera;
+            s.rate = 1200.0f;
+            s.maxParticles = 3000;
+            s.lifetimeMin = 1.2f, s.lifetimeMax = 1.5f;
+            s.speedMin = 16.0f, s.speedMax = 20.0f;
+            s.direction = {0, -1, 0};
+            s.spread = 0.02f;
+            s.wind = {1.5f, 0.0f, 0.5f};
+            s.spawnRadius = 25.0f;
+            s.spawnHeight = 18.0f;
+            s.sizeStart = s.sizeEnd = 0.03f;
+            s.colorStart = {0.75f, 0.8f, 0.9f, 0.45f};
+            s.colorEnd = {0.75f, 0.8f, 0.9f, 0.35f};
+            s.stretch = 0.05f;
+            break;
+        case ParticlePreset::Fire:
+            s.rate = 70.0f;
+            s.maxParticles = 300;
+            s.lifetimeMin = 0.6f, s.lifetimeMax = 1.0f;
+            s.speedMin = 1.2f, s.speedMax = 2.2f;
+            s.spread = 0.15f;
+            s.gravity = {0.0f, 0.5f, 0.0f};
+            s.spawnRadius = 0.3f;
+            s.sizeStart = 0.7f, s.sizeEnd = 0.2f;
+            s.colorStart = {1.0f, 0.75f, 0.25f, 0.9f};
+            s.colorEnd = {0.9f, 0.15f, 0.02f, 0.0f};
+            break;
+        case ParticlePreset::Explosion:
+            s.rate = 0.0f;
+            s.burst = 160;
+            s.duration = 0.1f;
+            s.maxParticles = 400;
+            s.lifetimeMin = 0.5f, s.lifetimeMax = 1.1f;
+            s.speedMin = 3.0f, s.speedMax = 9.0f;
+            s.spread = 1.0f;
+            s.drag = 1.8f;
+            s.gravity = {0.0f, -3.0f, 0.0f};
+            s.spawnRadius = 0.2f;
+            s.sizeStart = 0.6f, s.sizeEnd = 1.8f;
+            s.colorStart = {1.0f, 0.9f, 0.5f, 1.0f};
+            s.colorEnd = {0.6f, 0.15f, 0.05f, 0.0f};
+            break;
+        case ParticlePreset::Thunderbolt:
+            s.shape = ParticleShape::Spark;
+            s.spawn = ParticleSpawn::Bolt;
+            s.rate = 0.0f;
+            s.burst = 80;
+            s.burstInterval = 0.12f;
+            s.maxParticles = 400;
+            s.lifetimeMin = 0.1f, s.lifetimeMax = 0.2f;
+            s.speedMin = 0.0f, s.speedMax = 0.5f;
+            s.spread = 1.0f;
+            s.spawnRadius = 1.2f;  // how far the bolt zig-zags off the vertical
+            s.spawnHeight = 25.0f;
+            s.sizeStart = 0.6f, s.sizeEnd = 0.3f;
+            s.colorStart = {0.85f, 0.9f, 1.0f, 1.0f};
+            s.colorEnd = {0.5f, 0.6f, 1.0f, 0.0f};
+            break;
+        case ParticlePreset::FloorGlow:
+            s.spawn = ParticleSpawn::Ring;
+            s.rate = 90.0f;
+            s.maxParticles = 300;
+            s.lifetimeMin = 0.8f, s.lifetimeMax = 1.4f;
+            s.speedMin = 0.4f, s.speedMax = 1.0f;
+            s.spread = 0.1f;
+            s.spawnRadius = 1.6f;
+            s.sizeStart = 0.35f, s.sizeEnd = 0.1f;
+            s.colorStart = {1.0f, 0.85f, 0.3f, 0.9f};
+            s.colorEnd = {1.0f, 0.6f, 0.1f, 0.0f};
+            break;
+        case ParticlePreset::Hearts:
+            s.shape = ParticleShape::Heart;
+            s.blend = ParticleBlend::Alpha;
+            s.rate = 8.0f;
+            s.maxParticles = 60;
+            s.lifetimeMin = 1.2f, s.lifetimeMax = 1.8f;
+            s.speedMin = 0.6f, s.speedMax = 1.2f;
+            s.spread = 0.3f;
+            s.spawnRadius = 0.8f;
+            s.sizeStart = 0.35f, s.sizeEnd = 0.5f;
+            s.colorStart = {1.0f, 0.3f, 0.45f, 1.0f};
+            s.colorEnd = {1.0f, 0.4f, 0.6f, 0.0f};
+            break;
+    }
+    return s;
+}
+
+void ParticleEmitter::Awake() {
+    // The seed comes from the system once the emitter belongs to an engine.
+    Reseed(ParticleSystem::Of(engine()).NextSeed());
+}
+
+void ParticleEmitter::OnEnable() {
+    ParticleSystem::Of(engine()).Register(*this);
+    registered_ = true;
+    if (playOnEnable) Play();
+}
+
+void ParticleEmitter::OnDisable() {
+    Stop(true);
+    if (!registered_) return;
+    registered_ = false;
+    if (auto* system = engine().GetSystem<ParticleSystem>()) system->Unregister(*this);
+}
+
+void ParticleEmitter::SetPreset(ParticlePreset preset) {
+    preset_ = preset;
+    settings = PresetSettings(preset);
+}
+
+void ParticleEmitter::Reseed(std::uint64_t seed) { random_.Reseed(seed); }
+
+void ParticleEmitter::Play() {
+    emitting_ = true;
+    playTime_ = 0.0f;
+    emitDebt_ = 0.0f;
+    sinceBurst_ = 0.0f;
+    // The burst waits for the first Simulate, which knows where the camera is.
+    burstPending_ = settings.burst > 0;
+}
+
+void ParticleEmitter::Stop(bool clear) {
+    emitting_ = false;
+    burstPending_ = false;
+    if (clear) Clear();
+}
+
+void ParticleEmitter::Clear() { particles_.clear(); }
+
+void ParticleEmitter::Simulate(float dt, const glm::vec3& camera) {
+    dt = std::isfinite(dt) ? std::max(0.0f, dt) : 0.0f;
+    const ParticleSettings& s = settings;
+
+    // Age and move what is alive; the dead are swapped out.
+    const float keep = std::clamp(1.0f - s.drag * dt, 0.0f, 1.0f);
+    for (std::size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        p.velocity = p.velocity * keep + s.gravity * dt;
+        p.position += (p.velocity + s.wind) * dt;
+        ++i;
+    }
+
+    if (!emitting_) return;
+    if (burstPending_) {
+        burstPending_ = false;
+        Burst(camera);
+    }
+    playTime_ += dt;
+    sinceBurst_ += dt;
+    if (s.burst > 0 && s.burstInterval > 0.0f && sinceBurst_ >= s.burstInterval) {
+        sinceBurst_ = std::fmod(sinceBurst_, s.burstInterval);
+        Burst(camera);
+    }
+    if (s.rate > 0.0f) {
+        emitDebt_ += s.rate * dt;
+        const int count = static_cast<int>(emitDebt_);
+        emitDebt_ -= static_cast<float>(count);
+        Spawn(count, camera);
+    }
+    if (s.duration > 0.0f && playTime_ >= s.duration) emitting_ = false;
+}
+
+void ParticleEmitter::Burst(const glm::vec3& camera) {
+    // Each burst of a bolt is a fresh bolt.
+    if (settings.spawn == ParticleSpawn::Bolt) NewBolt();
+    Spawn(settings.burst, camera);
+}
+
+void ParticleEmitter::Spawn(int count, const glm::vec3& camera) {
+    const ParticleSettings& s = settings;
+    const int cap = std::max(0, s.maxParticles);
+    count = std::min(count, cap);
+    for (int i = 0; i < count; ++i) {
+        Particle p;
+        p.position = BirthPosition(camera);
+        p.velocity = BirthVelocity();
+        p.lifetime = std::max(1e-3f, random_.Range(s.lifetimeMin, s.lifetimeMax));
+        p.size = random_.Range(0.8f, 1.2f);
+        if (static_cast<int>(particles_.size()) < cap) {
+            particles_.push_back(p);
+        } else {
+            // Full: the oldest particle makes way.
+            auto oldest = std::max_element(particles_.begin(), particles_.end(), [](const Particle& a, const Particle& b) {
+                return a.age / a.lifetime < b.age / b.lifetime;
+            });
+            *oldest = p;
+        }
+    }
+}
+
+glm::vec3 ParticleEmitter::BirthPosition(const glm::vec3& camera) {
+    const ParticleSettings& s = settings;
+    const glm::vec3 origin = transform().position();
+    switch (s.spawn) {
+        case ParticleSpawn::Point:
+            return origin + random_.InsideUnitSphere() * s.spawnRadius;
+        case ParticleSpawn::Ring: {
+            const float a = random_.Range(0.0f, 6.2831853f);
+            return origin + glm::vec3(std::cos(a), 0.0f, std::sin(a)) * s.spawnRadius;
+        }
+        case ParticleSpawn::AroundCamera:
+            return camera + glm::vec3(random_.Range(-s.spawnRadius, s.spawnRadius), s.spawnHeight,
+                                      random_.Range(-s.spawnRadius, s.spawnRadius));
+        case ParticleSpawn::Bolt: {
+            if (bolt_.size() < 2) NewBolt();
+            const float u = random_.Range(0.0f, static_cast<float>(bolt_.size() - 1));
+            const std::size_t k = std::min(static_cast<std::size_t>(u), bolt_.size() - 2);
+            const float f = u - static_cast<float>(k);
+            return origin + glm::mix(bolt_[k], bolt_[k + 1], f);
+        }
+    }
+    return origin;
+}
+
+glm::vec3 ParticleEmitter::BirthVelocity() {
+    const ParticleSettings& s = settings;
+    const float len = glm::length(s.direction);
+    const glm::vec3 dir = len > 1e-6f ? s.direction / len : glm::vec3(0, 1, 0);
+    glm::vec3 v = glm::mix(dir, random_.OnUnitSphere(), std::clamp(s.spread, 0.0f, 1.0f));
+    const float vl = glm::length(v);
+    v = vl > 1e-6f ? v / vl : dir;
+    return v * random_.Range(s.speedMin, s.speedMax);
+}
+
+void ParticleEmitter::NewBolt() {
+    // A zig-zag from spawnHeight above the object down to it, in local offsets.
+    constexpr int kSegments = 12;
+    bolt_.clear();
+    const float h = settings.spawnHeight;
+    const float jag = settings.spawnRadius;
+    glm::vec2 side(0.0f);
+    for (int i = 0; i <= kSegments; ++i) {
+        const float t = static_cast<float>(i) / kSegments;
+        if (i > 0 && i < kSegments) side += random_.InsideUnitCircle() * jag;
+        else side = glm::vec2(0.0f);
+        // Pull back towards the vertical so the bolt ends where it should.
+        bolt_.push_back(glm::vec3(side.x * (1.0f - t * t), h * (1.0f - t), side.y * (1.0f - t * t)));
+    }
+}
+
+}  // namespace engine

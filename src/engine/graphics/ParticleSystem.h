@@ -1,0 +1,40 @@
+#pragma once
+// Runs every enabled ParticleEmitter once per frame, after everything has moved (LateFrame),
+// on game time, so a paused game holds its effects. Camera-following effects (rain) are placed
+// around the main camera's position of that frame. Runs headless too; drawing is the
+// renderer's.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+
+namespace engine {
+
+class Engine;
+class ParticleEmitter;
+
+class ParticleSystem final : public EngineSystem {
+public:
+    ParticleSystem() = default;
+    static ParticleSystem& Of(Engine& engine);
+
+    void LateFrame(Engine& engine) override;
+
+    // --- registration (by the emitters) ---
+    void Register(ParticleEmitter& emitter);
+    void Unregister(ParticleEmitter& emitter);
+    // A fresh seed for the next emitter: the shared seed mixed with how many came before.
+    std::uint64_t NextSeed();
+
+    // --- queries ---
+    const std::vector<ParticleEmitter*>& emitters() const { return emitters_; }  // enabled ones
+    std::size_t particleCount() const;
+
+private:
+    std::vector<ParticleEmitter*> emitters_;
+    std::uint64_t seedsHandedOut_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+// Draws a mesh with materials at its object's transform (the mesh renderer). The drawing
+// itself is the GL layer's; this component holds what to draw and answers whether any camera
+// sees it. Visibility is decided once per frame, after everything has moved, by the
+// VisibilitySystem: a renderer starts unseen, and the object's components get OnBecameVisible
+// the first frame any enabled camera's frustum holds its world bounds, OnBecameInvisible the
+// first frame none does (or the renderer is disabled). An object that is deactivated goes
+// unseen silently, since its components are off; it starts over unseen when it comes back.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/math/Aabb.h"
+#include "engine/core/Component.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+
+namespace engine {
+
+class VisibilitySystem;
+
+class Renderer : public Cloneable<Renderer> {
+public:
+    Renderer() = default;
+    explicit Renderer(std::shared_ptr<const Mesh> mesh, std::vector<std::shared_ptr<Material>> materials = {});
+    // A copy shares the mesh and materials and starts unseen.
+    Renderer(const Renderer& other);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnObjectChanged() override;
+
+    // --- what is drawn ---
+    const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
+    void SetMesh(std::shared_ptr<const Mesh> mesh);
+    // Material slots, one per part of the mesh; the same material may sit in several slots.
+    const std::vector<std::shared_ptr<Material>>& materials() const { return materials_; }
+    void SetMaterials(std::vector<std::shared_ptr<Material>> materials) { materials_ = std::move(materials); }
+    // The material in slot `index`; nullptr for an empty or missing slot.
+    std::shared_ptr<Material> material(std::size_t index = 0) const;
+    // Replaces slot `index`; a slot beyond the last is refused with a message.
+    bool SetMaterial(std::size_t index, std::shared_ptr<Material> material);
+    std::size_t materialCount() const { return materials_.size(); }
+
+    // --- bounds ---
+    // Local-space box: the mesh's bounds unless overridden; empty without either.
+    Aabb localBounds() const;
+    void SetLocalBounds(const Aabb& bounds);
+    void ResetLocalBounds();  // back to the mesh's bounds
+    // World-space box around the transformed local box; recomputed only when the transform,
+    // the mesh or the local bounds changed.
+    const Aabb& bounds() const;
+
+    // --- visibility ---
+    // Seen by at least one enabled camera at the last visibility pass.
+    bool isVisible() const { return visible_; }
+
+    // --- settings ---
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+private:
+    friend class VisibilitySystem;
+
+    void Touch();  // tells the visibility pass to look at this renderer again
+
+    std::shared_ptr<const Mesh> mesh_;
+    bool hasLocalOverride_ = false;
+
+    // World bounds cache, keyed on what they are made of.
+    mutable bool worldValid_ = false;
+    mutable unsigned cachedTransformVersion_ = 0;
+    mutable unsigned cachedMeshVersion_ = 0;
+    mutable const Mesh* cachedMesh_ = nullptr;
+    mutable Aabb worldBounds_;
+
+    // Kept by the VisibilitySystem.
+    VisibilitySystem* system_ = nullptr;  // set while registered
+    bool visible_ = false;
+    bool touched_ = false;        // waiting in the system's touched list, at touchSlot_
+    std::uint32_t cell_ = 0xffffffffu;  // the cell it sits in; all ones while in none
+    std::uint32_t entry_ = 0;     // its index in that cell
+    std::size_t slot_ = 0;        // index in the system's list
+    std::size_t touchSlot_ = 0;
+
+    std::vector<std::shared_ptr<Material>> materials_;
+    Aabb localOverride_;
+};
+
+// The renderer of plain (not skinned) meshes.
+using MeshRenderer = Renderer;
+
+}  // namespace engine

@@ -1,0 +1,292 @@
+#include "engine/graphics/VisibilitySystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/graphics/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/Renderer.h"
+
+namespace engine {
+
+namespace {
+// Grid coordinates are clamped to this: far-off boxes share the outermost cells rather than
+// overflow the coordinates.
+constexpr float kCellLimit = static_cast<float>(1 << 30);
+}  // namespace
+
+VisibilitySystem& VisibilitySystem::Of(Engine& engine) {
+    if (auto* existing = engine.GetSystem<VisibilitySystem>()) return *existing;
+    return engine.AddSystem(std::make_unique<VisibilitySystem>());
+}
+
+VisibilitySystem::~VisibilitySystem() {
+    for (Renderer* r : renderers_)
+        if (r) r->system_ = nullptr;
+}
+
+void VisibilitySystem::Register(Renderer& r) {
+    if (r.system_) return;
+    r.system_ = this;
+    r.slot_ = renderers_.size();
+    r.visible_ = false;
+    r.cell_ = kNoCell;
+    r.touched_ = false;
+    renderers_.push_back(&r);
+    ++rendererCount_;
+    Touch(r);
+}
+
+void VisibilitySystem::Unregister(Renderer& r) {
+    if (r.system_ != this) return;
+    r.system_ = nullptr;
+    if (r.slot_ < renderers_.size() && renderers_[r.slot_] == &r) {
+        renderers_[r.slot_] = nullptr;  // the pass may be walking the list
+        holes_ = true;
+        --rendererCount_;
+    }
+    if (r.touched_) {
+        touched_[r.touchSlot_] = nullptr;
+        r.touched_ = false;
+    }
+    if (r.cell_ != kNoCell) {
+        Cell& cell = cells_[r.cell_];
+        cell.entries[r.entry_].renderer = nullptr;  // a pass may be walking the cell
+        cell.holes = true;
+        cell.changed = true;
+        r.cell_ = kNoCell;
+    }
+}
+
+void VisibilitySystem::Touch(Renderer& r) {
+    if (r.system_ != this || r.touched_) return;
+    r.touched_ = true;
+    r.touchSlot_ = touched_.size();
+    touched_.push_back(&r);
+}
+
+void VisibilitySystem::TouchAll() {
+    for (Renderer* r : renderers_)
+        if (r) Touch(*r);
+}
+
+void VisibilitySystem::Register(Camera& c) {
+    if (c.registered_) return;
+    c.registered_ = true;
+    cameras_.push_back(&c);
+}
+
+void VisibilitySystem::Unregister(Camera& c) {
+    if (!c.registered_) return;
+    c.registered_ = false;
+    std::erase(cameras_, &c);
+}
+
+void VisibilitySystem::SetCellSize(float metres) {
+    if (!(metres > 0.0f) || !std::isfinite(metres)) {
+        spdlog::warn("VisibilitySystem: cell size {} needs to be a finite number above 0; kept {}", metres, cellSize_);
+        return;
+    }
+    cellSize_ = metres;  // the grid is rebuilt at the start of the next pass
+}
+
+void VisibilitySystem::CompactRenderers() {
+    std::erase(renderers_, nullptr);
+    for (std::size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->slot_ = i;
+    holes_ = false;
+}
+
+void VisibilitySystem::CompactCell(Cell& cell) {
+    std::erase_if(cell.entries, [](const Entry& e) { return e.renderer == nullptr; });
+    for (std::size_t i = 0; i < cell.entries.size(); ++i)
+        cell.entries[i].renderer->entry_ = static_cast<std::uint32_t>(i);
+    cell.holes = false;
+    cell.loose = true;
+}
+
+void VisibilitySystem::Remove(Renderer& r) {
+    if (r.cell_ == kNoCell) return;
+    Cell& cell = cells_[r.cell_];
+    const std::uint32_t at = r.entry_;
+    if (at + 1 != cell.entries.size()) {
+        cell.entries[at] = cell.entries.back();
+        if (Renderer* moved = cell.entries[at].renderer) moved->entry_ = at;
+    }
+    cell.entries.pop_back();
+    cell.changed = true;
+    cell.loose = true;
+    r.cell_ = kNoCell;
+}
+
+std::uint32_t VisibilitySystem::CellFor(const Aabb& b) {
+    const glm::vec3 size = b.size();
+    const bool finite = std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
+                        std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
+    if (cells_.empty()) cells_.emplace_back();  // the one-by-one list
+    if (!finite || size.x > gridCellSize_ || size.z > gridCellSize_) return kLooseCell;
+    const glm::vec3 c = b.center();
+    const auto coordinate = [this](float v) {
+        return static_cast<std::int32_t>(std::clamp(std::floor(v / gridCellSize_), -kCellLimit, kCellLimit));
+    };
+    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(coordinate(c.x))) << 32) |
+                              static_cast<std::uint32_t>(coordinate(c.z));
+    const auto [it, added] = cellIndex_.try_emplace(key, static_cast<std::uint32_t>(cells_.size()));
+    if (added) cells_.emplace_back();
+    return it->second;
+}
+
+void VisibilitySystem::Settle(Renderer& r) {
+    Remove(r);
+    if (r.isActiveAndEnabled()) {
+        const Aabb& bounds = r.bounds();
+        if (!bounds.IsEmpty()) {
+            const std::uint32_t index = CellFor(bounds);
+            Cell& cell = cells_[index];
+            Entry entry;
+            entry.bounds = bounds;
+            entry.layerBit = Layers::Bit(r.gameObject().layer());
+            entry.visible = r.visible_;
+            entry.renderer = &r;
+            r.cell_ = index;
+            r.entry_ = static_cast<std::uint32_t>(cell.entries.size());
+            cell.entries.push_back(entry);
+            cell.bounds.Encapsulate(bounds);
+            cell.layers |= entry.layerBit;
+            cell.changed = true;
+            return;
+        }
+    }
+    // Not placed: disabled, on an inactive object, or with nothing to bound. A deactivated
+    // object's components are off, so it goes unseen without a call.
+    if (!r.visible_) return;
+    r.visible_ = false;
+    if (r.gameObject().activeInHierarchy()) lost_.emplace_back(r);
+}
+
+bool VisibilitySystem::GatherViews() {
+    views_.swap(lastViews_);
+    views_.clear();
+    for (Camera* c : cameras_) {
+        if (!c->isActiveAndEnabled()) continue;
+        View v;
+        v.viewProjection = c->viewProjectionMatrix();
+        v.frustum = Frustum(v.viewProjection);
+        v.mask = c->cullingMask;
+        views_.push_back(v);
+    }
+    if (views_.size() != lastViews_.size()) return true;
+    for (std::size_t i = 0; i < views_.size(); ++i)
+        if (views_[i].viewProjection != lastViews_[i].viewProjection || views_[i].mask != lastViews_[i].mask)
+            return true;
+    return false;
+}
+
+bool VisibilitySystem::Sees(const Entry& e) const {
+    for (const View& v : views_)
+        if ((v.mask & e.layerBit) != 0 && v.frustum.Intersects(e.bounds)) return true;
+    return false;
+}
+
+VisibilitySystem::Seen VisibilitySystem::Classify(const Cell& cell) {
+    bool some = false;
+    for (const View& v : views_) {
+        if ((v.mask & cell.layers) == 0) continue;
+        ++testsLastFrame_;
+        const Frustum::Containment side = v.frustum.Classify(cell.bounds);
+        if (side == Frustum::Containment::Outside) continue;
+        if (side == Frustum::Containment::Inside && (v.mask & cell.layers) == cell.layers) return Seen::All;
+        some = true;
+    }
+    return some ? Seen::Some : Seen::None;
+}
+
+void VisibilitySystem::Notify(Renderer& r, bool visible) {
+    GameObject& object = r.gameObject();
+    const Ref<GameObject> alive(object);
+    // Index loop: a hook may add components, or destroy this object.
+    for (std::size_t i = 0; alive && i < object.components().size(); ++i) {
+        Component* c = object.components()[i].get();
+        if (!c->isActiveAndEnabled()) continue;
+        if (visible) c->OnBecameVisible();
+        else c->OnBecameInvisible();
+    }
+}
+
+void VisibilitySystem::SetVisible(Entry& e, bool visible) {
+    if (e.visible == visible) return;
+    e.visible = visible;
+    Renderer& r = *e.renderer;  // `e` may be a hole after the reports below
+    r.visible_ = visible;
+    Notify(r, visible);
+}
+
+void VisibilitySystem::Place() {
+    if (holes_) CompactRenderers();
+    for (Cell& cell : cells_)
+        if (cell.holes) CompactCell(cell);
+    if (cellSize_ != gridCellSize_) {
+        gridCellSize_ = cellSize_;
+        for (Renderer* r : renderers_)
+            if (r) r->cell_ = kNoCell;
+        cells_.clear();
+        cellIndex_.clear();
+        TouchAll();
+    }
+    if (const unsigned edits = Mesh::boundsEdits(); edits != meshEdits_) {
+        meshEdits_ = edits;  // some mesh changed shape: every renderer may have new bounds
+        TouchAll();
+    }
+    // Nothing here calls out, so the list cannot change under the loop.
+    for (Renderer* r : touched_) {
+        if (!r) continue;
+        r->touched_ = false;
+        Settle(*r);
+    }
+    touched_.clear();
+    for (Cell& cell : cells_) {
+        if (!cell.loose) continue;
+        cell.bounds = Aabb{};
+        cell.layers = 0;
+        for (const Entry& e : cell.entries) {
+            cell.bounds.Encapsulate(e.bounds);
+            cell.layers |= e.layerBit;
+        }
+        cell.loose = false;
+    }
+}
+
+void VisibilitySystem::LateFrame(Engine&) {
+    testsLastFrame_ = 0;
+    Place();
+
+    // From here on hooks run: they may touch renderers (looked at next pass), add them (the
+    // same) or remove them (their entry becomes a hole), but cells and entries stay put.
+    for (Ref<Renderer>& lost : lost_)
+        if (Renderer* r = lost.Get(); r && !r->visible_) Notify(*r, false);
+    lost_.clear();
+
+    const bool viewsChanged = GatherViews();
+    for (std::size_t index = 0; index < cells_.size(); ++index) {
+        Cell& cell = cells_[index];
+        if (cell.entries.empty() || (!cell.changed && !viewsChanged)) continue;
+        const Seen seen = index == kLooseCell ? Seen::Some : Classify(cell);
+        if (!cell.changed && seen == cell.last && seen != Seen::Some) continue;
+        cell.last = seen;
+        cell.changed = false;
+        for (std::size_t i = 0; i < cell.entries.size(); ++i) {
+            Entry& e = cell.entries[i];
+            if (!e.renderer) continue;
+            bool visible = seen == Seen::All;
+            if (seen == Seen::Some) {
+                visible = Sees(e);
+                testsLastFrame_ += views_.size();
+            }
+            SetVisible(e, visible);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// The six planes bounding what a camera sees, taken from its view-projection matrix (OpenGL
+// clip space, depth -1..1). The visibility pass and the renderer's culling share this test, so
+// "seen" means the same thing to both.
+
+#include <array>
+
+#include <glm/glm.hpp>
+
+#include "engine/math/Aabb.h"
+
+namespace engine {
+
+class Frustum {
+public:
+    enum Side { Left, Right, Bottom, Top, Near, Far };
+
+    // A frustum that contains everything (all planes zero).
+    Frustum() = default;
+    explicit Frustum(const glm::mat4& viewProjection);
+
+    // A box is out only when it lies wholly behind one plane. Near the frustum's edges this
+    // may keep a box that is just outside a corner; it never drops one that is inside.
+    bool Intersects(const Aabb& box) const;  // false for an empty box
+    // Where a box lies: Outside exactly when Intersects is false; Inside when every corner is
+    // inside every plane, so every box within it intersects too; Crossing otherwise.
+    enum class Containment { Outside, Crossing, Inside };
+    Containment Classify(const Aabb& box) const;
+    bool Contains(const glm::vec3& point) const;
+
+    // (normal, d) with the unit normal pointing inwards: dot(normal, p) + d >= 0 inside.
+    const glm::vec4& plane(Side side) const { return planes_[side]; }
+
+private:
+    std::array<glm::vec4, 6> planes_{};
+};
+
+}  // namespace engine

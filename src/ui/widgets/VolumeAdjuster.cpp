@@ -1,0 +1,9 @@
+#include "ui/widgets/VolumeAdjuster.h"
+
+#include "data/Controller.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+
+void VolumeAdjuster::Start() {
+    if (auto* source = GetComponent<engine::AudioSource>()) source->SetVolume(Controller::GetSFXValue());
+}
