@@ -43,6 +43,8 @@
 
 #include "WindowedFrame.h"
 
+using namespace velmora;
+
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;  // seconds of simulated time per frame

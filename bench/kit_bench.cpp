@@ -24,6 +24,8 @@
 #include "world/sound/SoundKit.h"
 #include "world/terrain/TerrainGenerator.h"
 
+using namespace velmora;
+
 namespace {
 
 // Resident and peak resident set of this process, MB, from /proc/self/status.

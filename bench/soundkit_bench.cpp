@@ -10,6 +10,8 @@
 #include <chrono>
 #include <string>
 
+using namespace velmora;
+
 namespace {
 
 double WavetableSeconds() {

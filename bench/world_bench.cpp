@@ -15,6 +15,8 @@
 #include "world/scene/WorldLayout.h"
 #include "world/terrain/TerrainGenerator.h"
 
+using namespace velmora;
+
 namespace {
 
 double MeshMegabytes(const std::vector<engine::Mesh>& meshes) {

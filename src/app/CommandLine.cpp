@@ -7,6 +7,8 @@
 #include "app/Version.h"
 #include "engine/platform/Platform.h"
 
+namespace velmora {
+
 int ParseCommandLine(int argc, char** argv, Options& options) {
     CLI::App app{"Velmora: an open-world action game in which you are a flying horse."};
     app.set_version_flag("--version", std::string("velmora ") + kVelmoraVersion);
@@ -45,3 +47,5 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
     }
     return -1;
 }
+
+}  // namespace velmora

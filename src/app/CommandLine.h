@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace velmora {
+
 struct Options {
     bool headless = false;             // no window, no sound device
     double seconds = -1.0;             // simulated wall-clock seconds to run; < 0 runs until quit
@@ -22,3 +24,5 @@ struct Options {
 // Fills `options`. Returns -1 to go on, or the exit code when the program should stop now
 // (after --help, --version or a usage error, whose message is already printed).
 int ParseCommandLine(int argc, char** argv, Options& options);
+
+}  // namespace velmora

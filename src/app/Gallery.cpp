@@ -26,6 +26,8 @@
 #include "world/models/ModelKit.h"
 #include "world/models/Palette.h"
 
+namespace velmora {
+
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;     // seconds per frame of the picture run
@@ -260,3 +262,5 @@ int Gallery::Run() {
     kit_.reset();
     return code;
 }
+
+}  // namespace velmora

@@ -23,6 +23,8 @@ class Text;
 }
 }  // namespace engine
 
+namespace velmora {
+
 class ModelKit;
 
 class Gallery {
@@ -62,3 +64,5 @@ private:
     int modelsShown_ = 0;     // models put on the turntable so far
     int clipsShown_ = 0;      // clips started so far
 };
+
+}  // namespace velmora

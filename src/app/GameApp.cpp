@@ -20,6 +20,8 @@
 #include "engine/window/Window.h"
 #include "gameplay/GameController.h"
 
+namespace velmora {
+
 namespace {
 constexpr double kHeadlessFrame = 1.0 / 60.0;  // seconds of simulated wall clock per frame
 constexpr const char* kHeadlessHint = "run `velmora --headless --seconds 30` to play without a window";
@@ -198,3 +200,5 @@ void GameApp::Shutdown() {
         settings_.reset();
     }
 }
+
+}  // namespace velmora

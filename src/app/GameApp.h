@@ -15,6 +15,8 @@ class Engine;
 class StoredSettings;
 }  // namespace engine
 
+namespace velmora {
+
 class GameApp {
 public:
     explicit GameApp(Options options);
@@ -37,3 +39,5 @@ private:
     std::unique_ptr<engine::StoredSettings> settings_;
     std::optional<Script> script_;  // set by --script
 };
+
+}  // namespace velmora

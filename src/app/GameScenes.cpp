@@ -5,6 +5,8 @@
 #include "menu/HomeScreen.h"
 #include "menu/Splash.h"
 
+namespace velmora {
+
 namespace {
 
 void BuildSplashScene(engine::Engine& engine) { engine.CreateObject("Splash").AddComponent<Splash>(); }
@@ -20,3 +22,5 @@ void RegisterGameScenes(engine::Engine& engine) {
     engine.scenes().Register(kGamePlayScene, BuildGamePlayScene);
     engine.scenes().Register(kMenuScene, BuildMenuScene);
 }
+
+}  // namespace velmora

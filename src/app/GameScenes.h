@@ -1,13 +1,19 @@
 #pragma once
-// The game's three scenes, registered by name: the splash scene the game starts in,
-// "GamePlayScene" and "MenuScene".
 
 namespace engine {
 class Engine;
 }
+
+namespace velmora {
+
+// The game's three scenes, registered by name: the splash scene the game starts in,
+// "GamePlayScene" and "MenuScene".
+
 
 inline constexpr const char* kSplashScene = "SplashScene";
 inline constexpr const char* kGamePlayScene = "GamePlayScene";
 inline constexpr const char* kMenuScene = "MenuScene";
 
 void RegisterGameScenes(engine::Engine& engine);
+
+}  // namespace velmora

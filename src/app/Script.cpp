@@ -8,6 +8,8 @@
 
 #include "engine/input/Input.h"
 
+namespace velmora {
+
 namespace {
 
 constexpr double kLongestWait = 24.0 * 3600.0;  // seconds; longer waits are surely typos
@@ -194,3 +196,5 @@ std::optional<Script> Script::Load(const std::filesystem::path& path, std::strin
     if (!script && error) *error = path.string() + " " + why;
     return script;
 }
+
+}  // namespace velmora

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace velmora {
+
 struct ScriptCommand {
     enum class Kind { Wait, Joystick, JoystickRelease, Press, Release, Key, Click, State, Screenshot, Quit };
 
@@ -35,3 +37,5 @@ public:
 private:
     std::vector<ScriptCommand> commands_;
 };
+
+}  // namespace velmora

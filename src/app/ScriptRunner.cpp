@@ -10,6 +10,8 @@
 #include "engine/ui/Interface.h"
 #include "engine/ui/RectTransform.h"
 
+namespace velmora {
+
 namespace {
 constexpr int kJoystickFinger = 90;     // touch id of the scripted joystick drag
 constexpr int kFirstButtonFinger = 100;  // touch ids of held buttons count up from here
@@ -145,3 +147,5 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
     }
     return true;
 }
+
+}  // namespace velmora

@@ -17,6 +17,8 @@ namespace engine {
 class Engine;
 }
 
+namespace velmora {
+
 class ScriptRunner {
 public:
     // Saves the current picture as a PNG; empty when there is no window.
@@ -50,3 +52,5 @@ private:
     glm::vec2 joystickAt_{0.0f};  // where the scripted finger is, in screen pixels
     std::map<std::string, int> fingers_;  // held buttons by name → touch id
 };
+
+}  // namespace velmora

@@ -17,6 +17,8 @@
 #include "player/OrvSlider.h"
 #include "ui/UIController.h"
 
+namespace velmora {
+
 namespace {
 
 using nlohmann::json;
@@ -97,3 +99,5 @@ std::string StateReport(engine::Engine& engine) {
     // A label holding bad UTF-8 must not stop the report.
     return s.dump(-1, ' ', false, json::error_handler_t::replace);
 }
+
+}  // namespace velmora

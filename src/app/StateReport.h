@@ -10,4 +10,8 @@ namespace engine {
 class Engine;
 }
 
+namespace velmora {
+
 std::string StateReport(engine::Engine& engine);
+
+}  // namespace velmora

@@ -8,9 +8,9 @@
 int main(int argc, char** argv) {
     // The log goes to stderr: stdout carries what scripts print (state lines, summaries).
     spdlog::set_default_logger(spdlog::stderr_color_mt("velmora"));
-    Options options;
-    if (const int code = ParseCommandLine(argc, argv, options); code >= 0) return code;
-    if (options.gallery) return Gallery(options).Run();
-    GameApp app(std::move(options));
+    velmora::Options options;
+    if (const int code = velmora::ParseCommandLine(argc, argv, options); code >= 0) return code;
+    if (options.gallery) return velmora::Gallery(options).Run();
+    velmora::GameApp app(std::move(options));
     return app.Run();
 }

@@ -4,6 +4,8 @@
 #include "engine/graphics/Camera.h"
 #include "engine/core/Engine.h"
 
+namespace velmora {
+
 namespace {
 
 // The thirteen effect sources with the clip each is made with, in their stored order.
@@ -137,3 +139,5 @@ void SoundManager::ApplyVolume() {
     for (const EffectSlot& slot : kEffectSlots)
         if (auto* source = (this->*slot.source).Get()) source->SetVolume(sfx);
 }
+
+}  // namespace velmora

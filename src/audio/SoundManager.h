@@ -26,6 +26,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
+namespace velmora {
+
 class SoundManager : public engine::Cloneable<SoundManager> {
 public:
     using Clip = std::shared_ptr<const engine::AudioClip>;
@@ -106,3 +108,5 @@ private:
     void SwitchBackground(const Clip& clip);
     engine::GameObject& ListenerObject() const;
 };
+
+}  // namespace velmora

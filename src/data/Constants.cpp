@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+namespace velmora {
+
 namespace {
 
 template <typename Enum>
@@ -196,3 +198,5 @@ template std::optional<Constants::HelpState> Constants::Parse<Constants::HelpSta
 template std::optional<Constants::LogOwner> Constants::Parse<Constants::LogOwner>(std::string_view);
 template std::optional<Constants::BookType> Constants::Parse<Constants::BookType>(std::string_view);
 template std::optional<Constants::BossCategory> Constants::Parse<Constants::BossCategory>(std::string_view);
+
+}  // namespace velmora

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+namespace velmora {
+
 struct Constants {
     // Lifecycle: a namespace-like holder; never instantiated.
     Constants() = delete;
@@ -160,3 +162,5 @@ struct Constants {
     static inline bool canAttack = true;               // false: creatures deal no damage, effects cost no energy
     static inline std::int32_t attackAddValue = 0;     // added to every creature's attack-distance check
 };
+
+}  // namespace velmora

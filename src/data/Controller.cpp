@@ -10,6 +10,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/StoredSettings.h"
 
+namespace velmora {
+
 namespace {
 
 using controller_keys::Add;
@@ -292,3 +294,5 @@ void Controller::Init() {
     SetMusicValue(1.0f);
     SetSFXValue(1.0f);
 }
+
+}  // namespace velmora

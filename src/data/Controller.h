@@ -14,6 +14,8 @@
 
 #include "data/Constants.h"
 
+namespace velmora {
+
 class Controller {
 public:
     // Lifecycle: static store; never instantiated. Init() runs its body once per program run.
@@ -283,3 +285,5 @@ static_assert(Controller::amazonPackageName.substr(0, Controller::googlePackageN
                       Controller::googlePackageName &&
                   Controller::amazonPackageName.substr(Controller::googlePackageName.size()) == ".amazon",
               "amazonPackageName is googlePackageName followed by \".amazon\"");
+
+}  // namespace velmora

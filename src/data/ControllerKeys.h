@@ -9,6 +9,8 @@
 #include "data/OrvPlayerPrefs.h"
 #include "data/StringHash.h"
 
+namespace velmora {
+
 namespace controller_keys {
 
 // Stored numbers wrap at 32 bits like the values they were written from.
@@ -27,3 +29,5 @@ inline std::string NumberedKey(std::string_view base, std::int32_t number) {
 }
 
 }  // namespace controller_keys
+
+}  // namespace velmora

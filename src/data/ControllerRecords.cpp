@@ -12,6 +12,8 @@
 #include "data/StringHash.h"
 #include "engine/platform/Platform.h"
 
+namespace velmora {
+
 namespace {
 
 using controller_keys::Add;
@@ -249,3 +251,5 @@ void Controller::CompleteMiniTask(std::int32_t taskNumber, std::int32_t miniTask
 bool Controller::IsMiniTaskCompleted(std::int32_t taskNumber, std::int32_t miniTaskNumber) {
     return IsSet(std::string(miniTaskKey) + Dec(taskNumber) + Dec(miniTaskNumber));
 }
+
+}  // namespace velmora

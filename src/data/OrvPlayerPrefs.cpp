@@ -10,6 +10,8 @@
 #include "data/StringHash.h"
 #include "engine/platform/StoredSettings.h"
 
+namespace velmora {
+
 // Each write of engine::StoredSettings is its own committed transaction, already on disk when
 // it returns; StoredSettings::Save() is a full WAL checkpoint meant for scene changes and quit.
 // So the "save after every write" of this store is the committed write itself.
@@ -108,3 +110,5 @@ bool OrvPlayerPrefs::ParseDecimal(std::string_view text, std::int32_t* out) {
     *out = static_cast<std::int32_t>(negative ? -wide : wide);
     return true;
 }
+
+}  // namespace velmora

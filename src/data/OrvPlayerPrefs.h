@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace velmora {
+
 class OrvPlayerPrefs {
 public:
     // Lifecycle: stateless; never instantiated.
@@ -41,3 +43,5 @@ public:
     // "+" or "-" are accepted; false (and *out untouched) for anything else or out of range.
     static bool ParseDecimal(std::string_view text, std::int32_t* out);
 };
+
+}  // namespace velmora

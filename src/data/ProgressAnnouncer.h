@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace velmora {
+
 class ProgressAnnouncer {
 public:
     // Lifecycle.
@@ -27,3 +29,5 @@ protected:
     ProgressAnnouncer(const ProgressAnnouncer&) = default;
     ProgressAnnouncer& operator=(const ProgressAnnouncer&) = default;
 };
+
+}  // namespace velmora

@@ -1,5 +1,7 @@
 #include "data/StringHash.h"
 
+namespace velmora {
+
 namespace {
 
 constexpr std::uint32_t kSeed = 5381;
@@ -108,3 +110,5 @@ std::int32_t StringHash::Compute(std::string_view utf8) {
     }
     return hasher.Result();
 }
+
+}  // namespace velmora

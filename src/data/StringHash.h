@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace velmora {
+
 class StringHash {
 public:
     // Lifecycle: stateless; never instantiated.
@@ -18,3 +20,5 @@ public:
     // sequence counts as one U+FFFD per bad byte.
     static std::int32_t Compute(std::string_view utf8);
 };
+
+}  // namespace velmora

@@ -18,6 +18,8 @@
 #include "ui/widgets/BackAndForth.h"
 #include "ui/UIController.h"
 
+namespace velmora {
+
 using GameState = Constants::GameState;
 using PlayerState = Constants::PlayerState;
 
@@ -510,3 +512,5 @@ void GameController::HideLowEnergyLabel() {
     if (auto* ui = uiController.Get()) ui->HideMessageText();
     if (lowEnergyShowCount > 0) Invoke("ShowLowEnergyLabel", kLowEnergyFlash, [this] { ShowLowEnergyLabel(); });
 }
+
+}  // namespace velmora

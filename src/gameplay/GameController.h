@@ -30,6 +30,8 @@ class RectTransform;
 }
 }  // namespace engine
 
+namespace velmora {
+
 class BackAndForth;
 class OrvPlayer;
 class SoundManager;
@@ -195,3 +197,5 @@ private:
     engine::Ref<engine::VirtualJoystick> subscribedJoystick_;  // whose notifications reach us
     bool runEnded_ = false;  // set by the end of the run; the scene's reload starts a new one
 };
+
+}  // namespace velmora

@@ -19,6 +19,8 @@
 #include "world/scene/WorldLayout.h"
 #include "world/sound/SoundKit.h"
 
+namespace velmora {
+
 namespace {
 
 SoundManager::Clip Clip(const SoundKit& kit, const char* field) {
@@ -149,3 +151,5 @@ void GameplayScene::Build(engine::Engine& engine) {
     hud.ConnectTo(game);
     controllerObject.SetActive(true);
 }
+
+}  // namespace velmora

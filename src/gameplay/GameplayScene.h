@@ -14,6 +14,8 @@ class Engine;
 class GameObject;
 }  // namespace engine
 
+namespace velmora {
+
 class GameController;
 class ModelKit;
 class SoundKit;
@@ -36,3 +38,5 @@ public:
     // The island's layout, worked out once from the content seed.
     static std::shared_ptr<const WorldLayout> Layout();
 };
+
+}  // namespace velmora

@@ -12,6 +12,8 @@
 #include "ui/widgets/InterfaceBindings.h"
 #include "ui/widgets/InterfaceKit.h"
 
+namespace velmora {
+
 using engine::GameObject;
 using engine::Key;
 using engine::ui::TextAnchor;
@@ -54,3 +56,5 @@ void HomeScreen::Build(engine::Engine& engine) {
         {"homeQuitButton", Kind::Tap, {Key::Escape}, {pad::Back}, "Quit the game", {}},
     };
 }
+
+}  // namespace velmora

@@ -1,12 +1,16 @@
 #pragma once
+
+namespace engine {
+class Engine;
+}
+
+namespace velmora {
+
 // What the menu scene shows for now: the horse's home screen, reached with the Home buttons of
 // the in-game menu and the game-over panel. It shows the stored level and Adventure Points and
 // leads back into the world (Play) or out of the game (Quit), by mouse, keys or gamepad. The
 // upgrade, clan and settings panels of the full main menu replace it.
 
-namespace engine {
-class Engine;
-}
 
 struct HomeScreen {
     static constexpr const char* kGameplayScene = "GamePlayScene";
@@ -14,3 +18,5 @@ struct HomeScreen {
     // Builds the screen into the current scene.
     static void Build(engine::Engine& engine);
 };
+
+}  // namespace velmora

@@ -2,8 +2,12 @@
 
 #include "engine/core/Engine.h"
 
+namespace velmora {
+
 void Splash::Start() {
     engine().time().timeScale = 1.0f;
     engine().UnloadUnusedAssets();
     engine().scenes().LoadScene("GamePlayScene");
 }
+
+}  // namespace velmora

@@ -3,7 +3,11 @@
 
 #include "engine/core/Component.h"
 
+namespace velmora {
+
 class Splash : public engine::Cloneable<Splash> {
 public:
     void Start() override;
 };
+
+}  // namespace velmora

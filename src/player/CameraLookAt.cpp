@@ -2,6 +2,8 @@
 
 #include "player/OrvCamera.h"
 
+namespace velmora {
+
 void CameraLookAt::Start() { myTransform.Reset(&transform()); }
 
 void CameraLookAt::LateUpdate() {
@@ -11,3 +13,5 @@ void CameraLookAt::LateUpdate() {
 void CameraLookAt::RevertToNormalCamera() {
     if (auto* camera = GetComponent<OrvCamera>()) camera->SetEnabled(true);
 }
+
+}  // namespace velmora

@@ -6,6 +6,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
+namespace velmora {
+
 class CameraLookAt : public engine::Cloneable<CameraLookAt> {
 public:
     // --- lifecycle ---
@@ -20,3 +22,5 @@ public:
     engine::Ref<engine::Transform> target;       // set by the scene
     engine::Ref<engine::Transform> myTransform;  // cached at start
 };
+
+}  // namespace velmora

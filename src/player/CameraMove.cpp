@@ -4,6 +4,8 @@
 #include "engine/animation/Tweens.h"
 #include "player/SmoothFollow.h"
 
+namespace velmora {
+
 void CameraMove::Start() {
     isAnimDone = false;
     // The glides belong to the object; a Ref keeps a removed component from being called.
@@ -19,3 +21,5 @@ void CameraMove::MovementComplete() {
     isAnimDone = true;
     if (auto* follow = GetComponent<SmoothFollow>()) follow->SetEnabled(true);
 }
+
+}  // namespace velmora

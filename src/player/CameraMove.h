@@ -6,6 +6,8 @@
 
 #include "engine/core/Component.h"
 
+namespace velmora {
+
 class CameraMove : public engine::Cloneable<CameraMove> {
 public:
     // --- lifecycle ---
@@ -21,3 +23,5 @@ public:
     glm::vec3 targetAngles{0.0f};  // local Euler angles to turn to, degrees; set by the scene
     bool isAnimDone = false;
 };
+
+}  // namespace velmora

@@ -13,6 +13,8 @@
 #include "player/CameraLookAt.h"
 #include "player/OrvPlayer.h"
 
+namespace velmora {
+
 using CameraState = Constants::CameraState;
 
 namespace {
@@ -198,3 +200,5 @@ void OrvCamera::DeAttachCamera() {
     if (engine::Transform* t = target.Get()) target.Reset(t->parent());
     SetUpDiffs();
 }
+
+}  // namespace velmora

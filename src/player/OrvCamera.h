@@ -14,6 +14,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
+namespace velmora {
+
 class OrvCamera : public engine::Cloneable<OrvCamera> {
 public:
     using CameraState = Constants::CameraState;
@@ -60,3 +62,5 @@ public:
     engine::Ref<engine::Transform> ragdoll;
     engine::Ref<engine::Transform> myTransform;
 };
+
+}  // namespace velmora

@@ -18,6 +18,8 @@
 #include "player/RagdollSwitcher.h"
 #include "ui/UIController.h"
 
+namespace velmora {
+
 using PlayerState = Constants::PlayerState;
 
 namespace {
@@ -570,3 +572,5 @@ void OrvPlayer::HandleAdjustVolume(float volume) {
     if (auto* source = startingSource.Get()) source->SetVolume(volume);
     if (auto* source = runningSource.Get()) source->SetVolume(volume != 0.0f ? 0.04f : 0.0f);
 }
+
+}  // namespace velmora

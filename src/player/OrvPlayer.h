@@ -29,6 +29,8 @@
 #include "world/models/MaterialCollection.h"
 #include "world/models/RendererCollection.h"
 
+namespace velmora {
+
 class FamilyMember;
 class RagdollSwitcher;
 class SoundManager;
@@ -177,3 +179,5 @@ private:
     engine::SubscriptionId volumeSubscription_ = 0;
     bool limpOnLanding_ = false;  // the limp step came while the dead horse was still in the air
 };
+
+}  // namespace velmora

@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Slider.h"
 
+namespace velmora {
+
 OrvSlider::OrvSlider(const OrvSlider& other)
     : engine::Cloneable<OrvSlider>(other), slider(other.slider), lowMarkOfRange(other.lowMarkOfRange) {}
 
@@ -68,3 +70,5 @@ void OrvSlider::Refill() {
     if (engine::ui::Slider* s = slider.Get()) s->SetValue(s->maxValue());
     hasCalledLessThan20Delegate = false;
 }
+
+}  // namespace velmora

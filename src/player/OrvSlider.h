@@ -13,6 +13,8 @@ namespace engine::ui {
 class Slider;
 }
 
+namespace velmora {
+
 using OrvSliderDelegate = engine::Event<>;
 
 class OrvSlider : public engine::Cloneable<OrvSlider> {
@@ -62,3 +64,5 @@ public:
     bool hasCalledLessThan20Delegate = false;  // raised and not re-armed since
     bool hasCalledEmptyDelegate = false;       // raised once; never cleared
 };
+
+}  // namespace velmora

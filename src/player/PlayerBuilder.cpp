@@ -14,6 +14,8 @@
 #include "world/models/ModelKit.h"
 #include "world/sound/SoundKit.h"
 
+namespace velmora {
+
 namespace {
 
 std::shared_ptr<const engine::AudioClip> Clip(const SoundKit* sounds, const std::string& name) {
@@ -112,3 +114,5 @@ OrvCamera& PlayerBuilder::BuildCameraRig(engine::Engine& engine, OrvPlayer& hors
     orv.SetEnabled(false);  // the game controller switches it on once the run has loaded
     return orv;
 }
+
+}  // namespace velmora

@@ -18,6 +18,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
+namespace velmora {
+
 class ModelKit;
 class SoundKit;
 class OrvPlayer;
@@ -58,3 +60,5 @@ public:
     // The camera rig below `horse`.
     static OrvCamera& BuildCameraRig(engine::Engine& engine, OrvPlayer& horse, const CameraRigSettings& settings = {});
 };
+
+}  // namespace velmora

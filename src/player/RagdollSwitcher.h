@@ -4,9 +4,13 @@
 
 #include "engine/core/Component.h"
 
+namespace velmora {
+
 class RagdollSwitcher : public engine::Cloneable<RagdollSwitcher> {
 public:
     // `enable`: colliders on, bodies driven by physics; otherwise colliders off, bodies held
     // by the animation (kinematic).
     void EnableRagdoll(bool enable);
 };
+
+}  // namespace velmora

@@ -7,6 +7,8 @@
 
 #include "engine/core/Engine.h"
 
+namespace velmora {
+
 namespace {
 
 // Shortest way from angle `a` toward angle `b` (degrees) by fraction `t`.
@@ -36,3 +38,5 @@ void SmoothFollow::LateUpdate() {
     me.SetPosition(p);
     me.LookAt(t->position());
 }
+
+}  // namespace velmora

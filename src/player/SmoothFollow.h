@@ -7,6 +7,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
+namespace velmora {
+
 class SmoothFollow : public engine::Cloneable<SmoothFollow> {
 public:
     // --- lifecycle ---
@@ -19,3 +21,5 @@ public:
     float rotationDamping = 3.0f;  // per second: how fast the heading catches up
     float heightDamping = 2.0f;    // per second: how fast the height catches up
 };
+
+}  // namespace velmora

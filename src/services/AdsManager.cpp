@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 
+namespace velmora {
+
 namespace Orv {
 
 engine::Ref<AdsManager> AdsManager::instance;
@@ -17,3 +19,5 @@ bool AdsManager::ShowInterstitial(bool /*isForced*/) { return false; }
 bool AdsManager::ShowRewardedVideo(RewardedVideoCallback /*callback*/) { return false; }
 
 }  // namespace Orv
+
+}  // namespace velmora

@@ -8,6 +8,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace velmora {
+
 namespace Orv {
 
 class AdsManager : public engine::Cloneable<AdsManager> {
@@ -29,3 +31,5 @@ public:
 };
 
 }  // namespace Orv
+
+}  // namespace velmora

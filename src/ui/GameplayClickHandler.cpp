@@ -7,6 +7,8 @@
 #include "services/AdsManager.h"
 #include "ui/UIController.h"
 
+namespace velmora {
+
 using GameState = Constants::GameState;
 
 namespace {
@@ -167,3 +169,5 @@ void GameplayClickHandler::PersistSoundValues() {
 }
 
 void GameplayClickHandler::ShowMoreGames() { Orv::AdsManager::ShowInterstitial(true); }
+
+}  // namespace velmora

@@ -5,6 +5,8 @@
 
 #include "engine/core/Component.h"
 
+namespace velmora {
+
 class GameplayClickHandler : public engine::Cloneable<GameplayClickHandler> {
 public:
     GameplayClickHandler() = default;
@@ -51,3 +53,5 @@ public:
     // --- ads ---
     void ShowMoreGames();  // a forced interstitial; the result is ignored
 };
+
+}  // namespace velmora

@@ -33,6 +33,8 @@
 #include "ui/QualityButton.h"
 #include "ui/UIController.h"
 
+namespace velmora {
+
 using engine::GameObject;
 using engine::Key;
 using engine::Ref;
@@ -720,3 +722,5 @@ void GameplayInterface::CloseMenu() const {
     handler->MenuClosePressed();
     handler->ResumeClicked();
 }
+
+}  // namespace velmora

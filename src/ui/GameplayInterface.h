@@ -20,6 +20,8 @@ class RectTransform;
 }
 }  // namespace engine
 
+namespace velmora {
+
 class BackAndForth;
 class GameController;
 class GameplayClickHandler;
@@ -55,3 +57,5 @@ struct GameplayInterface {
     // refreshes the power buttons and resumes a paused game.
     void CloseMenu() const;
 };
+
+}  // namespace velmora

@@ -5,6 +5,8 @@
 #include "engine/ui/Toggle.h"
 #include "gameplay/GameController.h"
 
+namespace velmora {
+
 using Quality = Constants::Quality;
 
 void QualityButton::OnCloned(const engine::CloneMap& map) {
@@ -30,3 +32,5 @@ void QualityButton::ChangeQualitySettings(Quality newQuality) {
 void QualityButton::HighPressed() { ChangeQualitySettings(Quality::kQualityHigh); }
 void QualityButton::MediumPressed() { ChangeQualitySettings(Quality::kQualityMedium); }
 void QualityButton::LowPressed() { ChangeQualitySettings(Quality::kQualityLow); }
+
+}  // namespace velmora

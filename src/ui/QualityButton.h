@@ -10,6 +10,8 @@ namespace engine::ui {
 class Toggle;
 }
 
+namespace velmora {
+
 class QualityButton : public engine::Cloneable<QualityButton> {
 public:
     QualityButton() = default;
@@ -30,3 +32,5 @@ public:
     engine::Ref<engine::ui::Toggle> mediumToggle;
     engine::Ref<engine::ui::Toggle> highToggle;
 };
+
+}  // namespace velmora

@@ -19,6 +19,8 @@
 #include "ui/widgets/EnableDisableButton.h"
 #include "ui/QualityButton.h"
 
+namespace velmora {
+
 using BookType = Constants::BookType;
 using BossType = Constants::EnemyBossType;
 
@@ -503,3 +505,5 @@ void UIController::ShowParent(const engine::Ref<engine::ui::Text>& label, bool s
     if (!t) return;
     if (engine::GameObject* parent = t->gameObject().parent()) parent->SetActive(shown);
 }
+
+}  // namespace velmora

@@ -30,6 +30,8 @@ class Slider;
 class Text;
 }  // namespace engine::ui
 
+namespace velmora {
+
 class Avatar;
 class EnableDisableButton;
 class OrvSlider;
@@ -209,3 +211,5 @@ private:
     engine::SubscriptionId waterEmptyId_ = 0;
     engine::SubscriptionId waterLowId_ = 0;
 };
+
+}  // namespace velmora

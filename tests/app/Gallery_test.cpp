@@ -18,6 +18,8 @@
 #include "support/RunProgram.h"
 #include "world/models/ModelCatalog.h"
 
+using namespace velmora;
+
 namespace {
 
 // The mean colour of the picture's middle third, where the model stands.

@@ -21,6 +21,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+using namespace velmora;
+
 namespace {
 
 struct BadLine {

@@ -4,6 +4,8 @@
 #include "gameplay/GameplaySceneFixture.h"
 #include "player/OrvPlayer.h"
 
+using namespace velmora;
+
 namespace {
 
 // A component with one effect source of its own that follows the volume contract.

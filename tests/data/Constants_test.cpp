@@ -9,6 +9,8 @@
 
 #include "data/Constants.h"
 
+using namespace velmora;
+
 namespace {
 
 struct Enumerator {

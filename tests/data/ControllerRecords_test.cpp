@@ -12,6 +12,8 @@
 #include "data/Controller.h"
 #include "data/OrvPlayerPrefs.h"
 
+using namespace velmora;
+
 namespace {
 
 using Boss = Constants::EnemyBossType;

@@ -13,6 +13,8 @@
 #include "data/OrvPlayerPrefs.h"
 #include "engine/platform/Platform.h"
 
+using namespace velmora;
+
 namespace {
 
 class ControllerTest : public StoreFixture {};

@@ -7,6 +7,8 @@
 #include "StoreFixture.h"
 #include "data/OrvPlayerPrefs.h"
 
+using namespace velmora;
+
 namespace {
 
 class OrvPlayerPrefsTest : public StoreFixture {};

@@ -7,6 +7,8 @@
 
 #include "data/ProgressAnnouncer.h"
 
+using namespace velmora;
+
 class RecordingAnnouncer : public ProgressAnnouncer {
 public:
     void ShowTipText(const std::string& text, float seconds) override;

@@ -4,6 +4,8 @@
 #include "data/ProgressAnnouncer.h"
 #include "engine/platform/Platform.h"
 
+using namespace velmora;
+
 void StoreFixture::SetUp() {
     OpenStore();
     Controller::ResetRunValuesForTests();

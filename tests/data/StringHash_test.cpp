@@ -6,6 +6,8 @@
 
 #include "data/StringHash.h"
 
+using namespace velmora;
+
 namespace {
 
 using namespace std::string_view_literals;

@@ -6,6 +6,8 @@
 #include "player/OrvPlayer.h"
 #include "ui/widgets/BackAndForth.h"
 
+using namespace velmora;
+
 using GameState = Constants::GameState;
 
 namespace {

@@ -6,6 +6,8 @@
 #include "player/OrvPlayer.h"
 #include "player/OrvSlider.h"
 
+using namespace velmora;
+
 using GameState = Constants::GameState;
 
 namespace {

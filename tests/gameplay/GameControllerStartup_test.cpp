@@ -9,6 +9,8 @@
 #include "player/OrvCamera.h"
 #include "player/OrvPlayer.h"
 
+using namespace velmora;
+
 using GameState = Constants::GameState;
 using PlayerState = Constants::PlayerState;
 

@@ -27,6 +27,8 @@
 #include "support/EngineFixture.h"
 #include "ui/UIController.h"
 
+using namespace velmora;
+
 class GameplaySceneFixture : public EngineFixture {
 public:
     void SetUp() override {

@@ -12,6 +12,8 @@
 #include "menu/HomeScreen.h"
 #include "ui/UiSceneFixture.h"
 
+using namespace velmora;
+
 namespace {
 
 // An engine with the home screen and a stand-in world to play in; a fresh one per case, since

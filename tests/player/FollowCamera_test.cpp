@@ -11,6 +11,8 @@
 #include "player/CameraMove.h"
 #include "player/SmoothFollow.h"
 
+using namespace velmora;
+
 using PS = Constants::PlayerState;
 using CS = Constants::CameraState;
 using GS = Constants::GameState;

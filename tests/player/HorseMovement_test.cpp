@@ -5,6 +5,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "world/sound/SoundKit.h"
 
+using namespace velmora;
+
 using PS = Constants::PlayerState;
 
 namespace {

@@ -8,6 +8,8 @@
 #include "engine/graphics/Renderer.h"
 #include "world/sound/SoundKit.h"
 
+using namespace velmora;
+
 using PS = Constants::PlayerState;
 
 namespace {

@@ -9,6 +9,8 @@
 #include "ui/UIController.h"
 #include "world/sound/SoundKit.h"
 
+using namespace velmora;
+
 using PS = Constants::PlayerState;
 
 namespace {

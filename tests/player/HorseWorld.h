@@ -26,6 +26,8 @@
 #include "player/PlayerBuilder.h"
 #include "world/models/ModelKit.h"
 
+using namespace velmora;
+
 class HorseWorld : public ::testing::Test {
 protected:
     static constexpr float kShoreX = 60.0f;  // the lake starts east of here

@@ -8,6 +8,8 @@
 #include "player/OrvSlider.h"
 #include "UiSceneFixture.h"
 
+using namespace velmora;
+
 namespace {
 
 using GameState = Constants::GameState;

@@ -14,6 +14,8 @@
 #include "ui/widgets/InterfaceBindings.h"
 #include "UiSceneFixture.h"
 
+using namespace velmora;
+
 namespace {
 
 using BookType = Constants::BookType;

@@ -12,6 +12,8 @@
 #include "ui/widgets/Popup.h"
 #include "UiSceneFixture.h"
 
+using namespace velmora;
+
 namespace {
 
 using BookType = Constants::BookType;

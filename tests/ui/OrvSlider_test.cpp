@@ -7,6 +7,8 @@
 #include "player/OrvSlider.h"
 #include "support/EngineFixture.h"
 
+using namespace velmora;
+
 namespace {
 
 // A gauge on a real slider widget, with counters on both events.

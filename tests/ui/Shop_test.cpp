@@ -10,6 +10,8 @@
 #include "ui/GameplayClickHandler.h"
 #include "UiSceneFixture.h"
 
+using namespace velmora;
+
 namespace {
 
 using BookType = Constants::BookType;

@@ -19,6 +19,8 @@
 #include "ui/GameplayInterface.h"
 #include "ui/UIController.h"
 
+using namespace velmora;
+
 class StoreOnly {
 protected:
     StoreOnly() {

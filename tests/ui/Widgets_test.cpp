@@ -16,6 +16,8 @@
 #include "ui/QualityButton.h"
 #include "UiSceneFixture.h"
 
+using namespace velmora;
+
 namespace {
 
 class WidgetsTest : public StoreOnly, public EngineFixture {

@@ -14,6 +14,8 @@
 #include "support/EngineFixture.h"
 #include "world/models/ModelKit.h"
 
+using namespace velmora;
+
 namespace {
 
 using engine::WrapMode;

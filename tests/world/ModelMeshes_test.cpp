@@ -16,6 +16,8 @@
 #include "world/models/HorseSkins.h"
 #include "world/models/ModelKit.h"
 
+using namespace velmora;
+
 namespace {
 
 bool SameMesh(const engine::Mesh& a, const engine::Mesh& b) {

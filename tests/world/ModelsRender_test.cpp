@@ -14,6 +14,8 @@
 #include "support/DisplayKit.h"
 #include "world/models/ModelKit.h"
 
+using namespace velmora;
+
 namespace {
 
 class ModelsRenderTest : public rendertest::DisplayTest {

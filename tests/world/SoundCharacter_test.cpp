@@ -8,6 +8,8 @@
 #include "world/sound/SoundKit.h"
 #include "world/sound/Synth.h"
 
+using namespace velmora;
+
 namespace {
 
 // The strongest pitch of a stretch of a clip, as a MIDI note in quarter tones, found by

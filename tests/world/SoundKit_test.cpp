@@ -12,6 +12,8 @@
 #include "world/sound/SoundKit.h"
 #include "world/sound/Synth.h"
 
+using namespace velmora;
+
 namespace {
 
 using Clip = std::shared_ptr<const engine::AudioClip>;

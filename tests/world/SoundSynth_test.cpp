@@ -13,6 +13,8 @@
 #include "world/sound/SoundNoise.h"
 #include "world/sound/Synth.h"
 
+using namespace velmora;
+
 namespace {
 
 constexpr int kRate = 22050;

@@ -2,6 +2,8 @@
 
 #include "world/terrain/TerrainGenerator.h"
 
+using namespace velmora;
+
 namespace {
 // Smaller than the game's island but with the same shape rules, to keep the tests quick.
 TerrainSettings SmallIsland() {

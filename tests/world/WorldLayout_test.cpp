@@ -12,6 +12,8 @@
 #include "world/scene/WorldBuilder.h"
 #include "world/scene/WorldLayout.h"
 
+using namespace velmora;
+
 namespace {
 
 class WorldLayoutTest : public ::testing::Test {

@@ -29,6 +29,8 @@
 #include "world/scene/SceneryMeshes.h"
 #include "world/scene/WorldBuilder.h"
 
+using namespace velmora;
+
 namespace {
 
 constexpr std::uint64_t kSeed = 5;

@@ -4,6 +4,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+namespace velmora {
+
 void Avatar::OnCloned(const engine::CloneMap& map) {
     icon = map.Map(icon);
     iconName = map.Map(iconName);
@@ -14,3 +16,5 @@ void Avatar::SetItems(const std::string& sprite, const std::string& text) {
     if (engine::ui::Text* label = iconName.Get()) label->text = text;
     gameObject().SetActive(true);
 }
+
+}  // namespace velmora

@@ -12,6 +12,8 @@ class Image;
 class Text;
 }  // namespace engine::ui
 
+namespace velmora {
+
 class Avatar : public engine::Cloneable<Avatar> {
 public:
     Avatar() = default;
@@ -27,3 +29,5 @@ public:
     engine::Ref<engine::ui::Image> icon;
     engine::Ref<engine::ui::Text> iconName;
 };
+
+}  // namespace velmora

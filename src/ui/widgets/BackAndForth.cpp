@@ -4,6 +4,8 @@
 
 #include "engine/core/Engine.h"
 
+namespace velmora {
+
 void BackAndForth::Start() { StartSequence(Glide()); }
 
 engine::Sequence BackAndForth::Glide() {
@@ -20,3 +22,5 @@ engine::Sequence BackAndForth::Glide() {
         std::swap(from, to);
     }
 }
+
+}  // namespace velmora

@@ -6,6 +6,8 @@
 
 #include "engine/core/Component.h"
 
+namespace velmora {
+
 class BackAndForth : public engine::Cloneable<BackAndForth> {
 public:
     static constexpr float kGlideSeconds = 0.5f;
@@ -21,3 +23,5 @@ public:
 private:
     engine::Sequence Glide();
 };
+
+}  // namespace velmora

@@ -5,6 +5,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+namespace velmora {
+
 void EnableDisableButton::OnCloned(const engine::CloneMap& map) {
     for (auto& image : images) image = map.Map(image);
     text = map.Map(text);
@@ -27,3 +29,5 @@ void EnableDisableButton::Enable(bool enable) {
     if (engine::ui::Text* label = text.Get()) label->color = enable ? normalTextColor : disabledColor;
     if (engine::ui::Button* b = button.Get()) b->interactable = enable;
 }
+
+}  // namespace velmora

@@ -15,6 +15,8 @@ class Image;
 class Text;
 }  // namespace engine::ui
 
+namespace velmora {
+
 class EnableDisableButton : public engine::Cloneable<EnableDisableButton> {
 public:
     EnableDisableButton() = default;
@@ -37,3 +39,5 @@ public:
     std::vector<glm::vec4> normalColors;  // the images' own colours, in `images` order
     glm::vec4 normalTextColor{1.0f};      // the label's own colour
 };
+
+}  // namespace velmora

@@ -7,6 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Interface.h"
 
+namespace velmora {
+
 using engine::GamepadButton;
 using engine::Key;
 
@@ -146,3 +148,5 @@ std::string InterfaceBindings::HelpText(const std::function<bool(const Binding&)
     }
     return out;
 }
+
+}  // namespace velmora

@@ -19,6 +19,8 @@ namespace engine::ui {
 class Button;
 }
 
+namespace velmora {
+
 class InterfaceBindings : public engine::Cloneable<InterfaceBindings> {
 public:
     enum class Kind { Tap, Hold };
@@ -64,3 +66,5 @@ private:
 
     std::vector<Held> held_;
 };
+
+}  // namespace velmora

@@ -5,6 +5,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+namespace velmora {
+
 namespace interface_kit {
 
 using engine::GameObject;
@@ -65,3 +67,5 @@ engine::ui::Button& MakeButton(engine::Engine& engine, const std::string& name, 
 }
 
 }  // namespace interface_kit
+
+}  // namespace velmora

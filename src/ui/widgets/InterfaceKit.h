@@ -18,6 +18,8 @@ class Image;
 }  // namespace ui
 }  // namespace engine
 
+namespace velmora {
+
 namespace interface_kit {
 
 // --- looks ---
@@ -65,3 +67,5 @@ engine::ui::Button& MakeButton(engine::Engine& engine, const std::string& name, 
                                glm::vec2 size, glm::vec4 color = kButtonColor, float fontSize = 30.0f);
 
 }  // namespace interface_kit
+
+}  // namespace velmora

@@ -5,6 +5,8 @@
 #include "data/Controller.h"
 #include "engine/core/Engine.h"
 
+namespace velmora {
+
 void LiveSceneHandler::OnCloned(const engine::CloneMap& map) {
     for (auto& group : liveCombinations) group = map.Map(group);
 }
@@ -18,3 +20,5 @@ void LiveSceneHandler::Start() {
                      gameObject().name(), index, liveCombinations.size());
     Controller::UpdateCombinationValue();
 }
+
+}  // namespace velmora

@@ -6,6 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace velmora {
+
 class LiveSceneHandler : public engine::Cloneable<LiveSceneHandler> {
 public:
     LiveSceneHandler() = default;
@@ -17,3 +19,5 @@ public:
     // --- set by the scene ---
     std::vector<engine::Ref<engine::GameObject>> liveCombinations;  // all inactive at start
 };
+
+}  // namespace velmora

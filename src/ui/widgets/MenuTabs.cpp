@@ -6,6 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
+namespace velmora {
+
 MenuTabs::MenuTabs(const MenuTabs& other)
     : engine::Cloneable<MenuTabs>(other),
       tabs(other.tabs),
@@ -43,3 +45,5 @@ void MenuTabs::NextTab() {
 void MenuTabs::PreviousTab() {
     if (tabCount() > 0) ShowTab(selected <= 0 ? tabCount() - 1 : selected - 1);
 }
+
+}  // namespace velmora

@@ -15,6 +15,8 @@ class Button;
 class Image;
 }  // namespace engine::ui
 
+namespace velmora {
+
 class MenuTabs : public engine::Cloneable<MenuTabs> {
 public:
     struct Tab {
@@ -46,3 +48,5 @@ public:
     // --- state ---
     int selected = -1;  // no tab shown yet
 };
+
+}  // namespace velmora

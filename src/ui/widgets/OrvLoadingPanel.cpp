@@ -8,6 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+namespace velmora {
+
 engine::Ref<OrvLoadingPanel> OrvLoadingPanel::panelInstance;
 
 namespace {
@@ -55,3 +57,5 @@ void OrvLoadingPanel::Hide() {
     panel->engine().Destroy(panel->gameObject());
     panelInstance.Reset();
 }
+
+}  // namespace velmora

@@ -8,6 +8,8 @@ namespace engine {
 class Engine;
 }
 
+namespace velmora {
+
 class OrvLoadingPanel : public engine::Cloneable<OrvLoadingPanel> {
 public:
     static constexpr const char* kTemplateName = "OrvLoadingPanel";
@@ -26,3 +28,5 @@ public:
 
     static engine::Ref<OrvLoadingPanel> panelInstance;  // the overlay on screen, or empty
 };
+
+}  // namespace velmora

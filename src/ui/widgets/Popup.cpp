@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
 
+namespace velmora {
+
 engine::Event<> Popup::OkButtonCallback;
 
 void Popup::OnDestroy() { OkButtonCallback.Clear(); }
@@ -23,3 +25,5 @@ bool Popup::IsPopupActive() const { return gameObject().activeSelf(); }
 void Popup::OkButtonClicked() {
     if (OkButtonCallback.HasSubscribers()) OkButtonCallback.Raise();
 }
+
+}  // namespace velmora

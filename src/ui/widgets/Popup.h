@@ -13,6 +13,8 @@ namespace engine::ui {
 class Text;
 }
 
+namespace velmora {
+
 using PopupDelegate = std::function<void()>;
 
 class Popup : public engine::Cloneable<Popup> {
@@ -40,3 +42,5 @@ public:
     // --- set by the scene ---
     engine::Ref<engine::ui::Text> messageLabel;
 };
+
+}  // namespace velmora

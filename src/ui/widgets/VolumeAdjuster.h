@@ -4,6 +4,8 @@
 
 #include "engine/core/Component.h"
 
+namespace velmora {
+
 class VolumeAdjuster : public engine::Cloneable<VolumeAdjuster> {
 public:
     VolumeAdjuster() = default;
@@ -11,3 +13,5 @@ public:
     // --- lifecycle ---
     void Start() override;
 };
+
+}  // namespace velmora

@@ -8,6 +8,8 @@
 #include "world/models/Palette.h"
 #include "world/models/PartShapes.h"
 
+namespace velmora {
+
 namespace {
 
 using V = glm::vec3;
@@ -230,3 +232,5 @@ void BeastModels::Lion(ModelAssets& a, ModelRecipe& r) {
     r.clipNames = {{"Idle", "Prowl"}, "Run", "Maul", "Death", "", ""};
     CreatureClips::AddCreatureClips(a, r, s.kind, Plan::Quadruped);
 }
+
+}  // namespace velmora

@@ -7,6 +7,8 @@
 #include "world/models/ModelAssets.h"
 #include "world/models/ModelRecipe.h"
 
+namespace velmora {
+
 class BeastModels {
 public:
     // --- Operations --------------------------------------------------------------------
@@ -16,3 +18,5 @@ public:
     static void Cerebus(ModelAssets& assets, ModelRecipe& recipe, int level);
     static void Lion(ModelAssets& assets, ModelRecipe& recipe);
 };
+
+}  // namespace velmora

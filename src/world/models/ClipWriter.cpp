@@ -7,6 +7,8 @@
 
 #include "engine/core/Transform.h"
 
+namespace velmora {
+
 ClipWriter::ClipWriter(const ModelRecipe& rig, std::string name, float lengthSeconds, engine::WrapMode mode)
     : rig_(rig), length_(lengthSeconds), clip_(std::make_shared<engine::AnimationClip>(std::move(name), lengthSeconds, mode)) {}
 
@@ -103,3 +105,5 @@ std::shared_ptr<const engine::AnimationClip> ClipWriter::Done() {
 }
 
 float ClipWriter::Wave(float phase, float offset) { return std::sin(6.28318530718f * (phase + offset)); }
+
+}  // namespace velmora

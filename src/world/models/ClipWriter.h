@@ -19,6 +19,8 @@
 #include "engine/animation/AnimationClip.h"
 #include "world/models/ModelRecipe.h"
 
+namespace velmora {
+
 class ClipWriter {
 public:
     using Curve = std::function<glm::vec3(float phase)>;
@@ -60,3 +62,5 @@ private:
     float length_;
     std::shared_ptr<engine::AnimationClip> clip_;
 };
+
+}  // namespace velmora

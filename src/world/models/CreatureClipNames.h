@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace velmora {
+
 struct CreatureClipNames {
     std::vector<std::string> idleAnimName;  // two idle clips, played in turn
     std::string runningAnimName;            // running, also the idle patrol; for a creature that cannot run, its casting motion
@@ -16,3 +18,5 @@ struct CreatureClipNames {
 
     bool empty() const { return idleAnimName.empty(); }
 };
+
+}  // namespace velmora

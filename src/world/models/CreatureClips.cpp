@@ -6,6 +6,8 @@
 
 #include "world/models/ClipWriter.h"
 
+namespace velmora {
+
 namespace {
 
 using engine::WrapMode;
@@ -622,3 +624,5 @@ void CreatureClips::AddCreatureClips(ModelAssets& assets, ModelRecipe& rig, cons
     add(names.deathAnimName, Motion::Death);
     add(names.swimAnimName, Motion::Swim);
 }
+
+}  // namespace velmora

@@ -23,6 +23,8 @@
 #include "world/models/ModelAssets.h"
 #include "world/models/ModelRecipe.h"
 
+namespace velmora {
+
 class CreatureClips {
 public:
     enum class Plan { Quadruped, Hopper, Biped, Flyer, Fish, Floater, Plant };
@@ -47,3 +49,5 @@ public:
     // The length in seconds of the once-played motions.
     static float LengthOf(Motion motion);
 };
+
+}  // namespace velmora

@@ -5,6 +5,8 @@
 #include "world/models/Palette.h"
 #include "world/models/PartShapes.h"
 
+namespace velmora {
+
 namespace {
 
 using V = glm::vec3;
@@ -217,3 +219,5 @@ CreatureRigs::Joints CreatureRigs::AddBiped(ModelAssets& a, ModelRecipe& r, cons
     }
     return j;
 }
+
+}  // namespace velmora

@@ -16,6 +16,8 @@
 #include "world/models/ModelAssets.h"
 #include "world/models/ModelRecipe.h"
 
+namespace velmora {
+
 class CreatureRigs {
 public:
     using Shape = std::function<void(MeshBuilder&)>;
@@ -84,3 +86,5 @@ public:
     // A ring of spikes or points, for crowns and collars.
     static void Crown(MeshBuilder& m, float radius, float height, int points, const glm::vec4& band, const glm::vec4& jewel);
 };
+
+}  // namespace velmora

@@ -11,6 +11,8 @@
 #include "world/models/Palette.h"
 #include "world/models/PartShapes.h"
 
+namespace velmora {
+
 namespace {
 
 using V = glm::vec3;
@@ -352,3 +354,5 @@ void FiendModels::Mantis(ModelAssets& a, ModelRecipe& r) {
     r.clipNames = {{"Idle", "Sway"}, "Run", "Slash", "Death", "", ""};
     CreatureClips::AddCreatureClips(a, r, s.kind, Plan::Biped);
 }
+
+}  // namespace velmora

@@ -6,6 +6,8 @@
 #include "world/models/ModelAssets.h"
 #include "world/models/ModelRecipe.h"
 
+namespace velmora {
+
 class FiendModels {
 public:
     // --- Operations --------------------------------------------------------------------
@@ -15,3 +17,5 @@ public:
     static void PlantMonster(ModelAssets& assets, ModelRecipe& recipe, int level);
     static void Mantis(ModelAssets& assets, ModelRecipe& recipe);
 };
+
+}  // namespace velmora

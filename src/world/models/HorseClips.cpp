@@ -7,6 +7,8 @@
 
 #include "world/models/ClipWriter.h"
 
+namespace velmora {
+
 namespace {
 
 using engine::WrapMode;
@@ -288,3 +290,5 @@ std::shared_ptr<const engine::AnimationClip> HorseClips::EggWobble(ModelAssets& 
         return w.Done();
     });
 }
+
+}  // namespace velmora

@@ -10,6 +10,8 @@
 #include "world/models/ModelAssets.h"
 #include "world/models/ModelRecipe.h"
 
+namespace velmora {
+
 class HorseClips {
 public:
     enum Motion {
@@ -35,3 +37,5 @@ public:
     // The egg's rocking (loop).
     static std::shared_ptr<const engine::AnimationClip> EggWobble(ModelAssets& assets, const ModelRecipe& rig);
 };
+
+}  // namespace velmora

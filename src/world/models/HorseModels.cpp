@@ -10,6 +10,8 @@
 #include "world/models/Palette.h"
 #include "world/models/PartShapes.h"
 
+namespace velmora {
+
 namespace {
 
 // Sizes of one build, metres before the root scale.
@@ -432,3 +434,5 @@ void HorseModels::Boss(ModelAssets& a, ModelRecipe& r, bool super) {
     Body(a, r, look);
     AddEnemyClips(a, r, {{"Idle", "Paw"}, "Charge", "Trample", "Death", "Swim", ""}, HorseClips::Graze);
 }
+
+}  // namespace velmora

@@ -12,6 +12,8 @@
 #include "world/models/ModelAssets.h"
 #include "world/models/ModelRecipe.h"
 
+namespace velmora {
+
 class HorseModels {
 public:
     // What sets one horse apart from another.
@@ -44,3 +46,5 @@ public:
     // The horse boss; `super` for the super boss.
     static void Boss(ModelAssets& assets, ModelRecipe& recipe, bool super);
 };
+
+}  // namespace velmora

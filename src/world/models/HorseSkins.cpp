@@ -2,6 +2,8 @@
 
 #include "world/models/Palette.h"
 
+namespace velmora {
+
 const std::vector<HorseSkins::Scheme>& HorseSkins::Schemes() {
     static const std::vector<Scheme> schemes{
         {"Pearl", Palette::Hex(0xf2eee8), Palette::Hex(0x9fd3ff)},     // white coat, sky-blue wings
@@ -22,3 +24,5 @@ std::vector<MaterialCollection> HorseSkins::Make(ModelAssets& assets) {
     }
     return out;
 }
+
+}  // namespace velmora

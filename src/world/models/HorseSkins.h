@@ -11,6 +11,8 @@
 #include "world/models/MaterialCollection.h"
 #include "world/models/ModelAssets.h"
 
+namespace velmora {
+
 class HorseSkins {
 public:
     struct Scheme {
@@ -24,3 +26,5 @@ public:
     // One MaterialCollection per scheme, the materials shared through `assets`.
     static std::vector<MaterialCollection> Make(ModelAssets& assets);
 };
+
+}  // namespace velmora

@@ -7,7 +7,11 @@
 
 #include "engine/graphics/Material.h"
 
+namespace velmora {
+
 struct MaterialCollection {
     std::shared_ptr<engine::Material> bodyMat;
     std::shared_ptr<engine::Material> wingsMat;
 };
+
+}  // namespace velmora

@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 
+namespace velmora {
+
 void MaterialMirror::OnCloned(const engine::CloneMap& map) {
     sources.mainRenderer = map.Map(sources.mainRenderer);
     sources.wingsRenderer = map.Map(sources.wingsRenderer);
@@ -37,3 +39,5 @@ void MaterialMirror::Sync() {
     }
     copied_ = true;
 }
+
+}  // namespace velmora

@@ -14,6 +14,8 @@
 #include "engine/graphics/Renderer.h"
 #include "world/models/RendererCollection.h"
 
+namespace velmora {
+
 class MaterialMirror : public engine::Cloneable<MaterialMirror> {
 public:
     // --- Lifecycle ---------------------------------------------------------------------
@@ -37,3 +39,5 @@ private:
     std::shared_ptr<engine::Material> wings_[2];  // the wings renderer's slots at the last copy
     bool copied_ = false;
 };
+
+}  // namespace velmora

@@ -9,6 +9,8 @@
 
 #include "engine/core/Transform.h"
 
+namespace velmora {
+
 namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
@@ -407,3 +409,5 @@ engine::Mesh MeshBuilder::Build(const std::string& name) const {
 std::shared_ptr<const engine::Mesh> MeshBuilder::BuildShared(const std::string& name) const {
     return std::make_shared<const engine::Mesh>(Build(name));
 }
+
+}  // namespace velmora

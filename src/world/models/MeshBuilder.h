@@ -23,6 +23,8 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/core/Random.h"
 
+namespace velmora {
+
 class MeshBuilder {
 public:
     // --- Lifecycle ---------------------------------------------------------------------
@@ -99,3 +101,5 @@ private:
     std::vector<glm::vec4> colors_;
     std::vector<std::uint32_t> indices_;
 };
+
+}  // namespace velmora

@@ -2,6 +2,8 @@
 
 #include "engine/core/Random.h"
 
+namespace velmora {
+
 ModelAssets::ModelAssets(std::uint64_t seed) : seed_(seed) {}
 
 std::uint64_t ModelAssets::SeedFor(const std::string& key) const { return engine::Random::Derive(seed_, key); }
@@ -31,3 +33,5 @@ std::shared_ptr<engine::Material> ModelAssets::Material(const std::string& key, 
         return m;
     });
 }
+
+}  // namespace velmora

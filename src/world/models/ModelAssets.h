@@ -15,6 +15,8 @@
 #include "engine/graphics/Mesh.h"
 #include "world/models/MeshBuilder.h"
 
+namespace velmora {
+
 class ModelAssets {
 public:
     // --- Lifecycle ---------------------------------------------------------------------
@@ -47,3 +49,5 @@ private:
     engine::AssetCache<const engine::AnimationClip> clips_;
     engine::AssetCache<engine::Material> materials_;
 };
+
+}  // namespace velmora

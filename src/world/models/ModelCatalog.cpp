@@ -7,6 +7,8 @@
 #include "world/models/ReptileModels.h"
 #include "world/models/SceneryModels.h"
 
+namespace velmora {
+
 namespace {
 
 using A = ModelAssets;
@@ -135,3 +137,5 @@ const ModelCatalog::Entry* ModelCatalog::Find(std::string_view key) {
         if (key == e.key) return &e;
     return nullptr;
 }
+
+}  // namespace velmora

@@ -9,6 +9,8 @@
 #include "world/models/ModelId.h"
 #include "world/models/ModelRecipe.h"
 
+namespace velmora {
+
 enum class ModelCategory : std::uint8_t {
     Horse,       // the player's horse
     Family,      // mates and foals
@@ -42,3 +44,5 @@ public:
     static const Entry* Find(ModelId id);
     static const Entry* Find(std::string_view key);
 };
+
+}  // namespace velmora

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace velmora {
+
 enum class ModelId : std::uint8_t {
     // The player's horse and its family.
     Horse,
@@ -33,3 +35,5 @@ enum class ModelId : std::uint8_t {
 };
 
 inline constexpr int kModelCount = static_cast<int>(ModelId::Count);
+
+}  // namespace velmora

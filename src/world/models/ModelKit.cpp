@@ -15,6 +15,8 @@
 #include "world/models/HorseSkins.h"
 #include "world/models/MaterialMirror.h"
 
+namespace velmora {
+
 namespace {
 
 const char* const kMissing = "MissingModel";
@@ -277,3 +279,5 @@ std::vector<ModelId> ModelKit::SceneryIds() {
         if (e.category == ModelCategory::Scenery) ids.push_back(e.id);
     return ids;
 }
+
+}  // namespace velmora

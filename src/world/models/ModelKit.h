@@ -37,6 +37,8 @@
 #include "world/models/ModelRecipe.h"
 #include "world/models/RendererCollection.h"
 
+namespace velmora {
+
 class ModelKit {
 public:
     struct Options {
@@ -123,3 +125,5 @@ private:
     ModelAssets assets_;
     std::vector<MaterialCollection> skins_;
 };
+
+}  // namespace velmora

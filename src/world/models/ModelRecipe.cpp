@@ -6,6 +6,8 @@
 
 #include "engine/core/Transform.h"
 
+namespace velmora {
+
 ModelRecipe::ModelRecipe(std::string rootName, float rootScale) {
     Joint root;
     root.name = std::move(rootName);
@@ -54,3 +56,5 @@ glm::mat4 ModelRecipe::RootFromJoint(int index) const {
     }
     return m;
 }
+
+}  // namespace velmora

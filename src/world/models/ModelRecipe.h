@@ -21,6 +21,8 @@
 #include "engine/graphics/ParticleEmitter.h"
 #include "world/models/CreatureClipNames.h"
 
+namespace velmora {
+
 // Which material a part is drawn with.
 enum class MaterialRole : std::uint8_t {
     Body,   // the coat: a skin's body material (horse kinds), else the kind's body material
@@ -118,3 +120,5 @@ private:
     std::vector<Emitter> emitters_;
     std::vector<Clip> clips_;
 };
+
+}  // namespace velmora

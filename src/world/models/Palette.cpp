@@ -1,5 +1,7 @@
 #include "world/models/Palette.h"
 
+namespace velmora {
+
 glm::vec4 Palette::Hex(std::uint32_t rgb, float alpha) {
     return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
             static_cast<float>(rgb & 0xff) / 255.0f, alpha};
@@ -18,3 +20,5 @@ glm::vec4 Palette::Vary(const glm::vec4& color, engine::Random& random, float am
 }
 
 glm::vec4 Palette::Tint(const glm::vec4& color, const glm::vec4& tint) { return color * tint; }
+
+}  // namespace velmora

@@ -8,6 +8,8 @@
 
 #include "engine/core/Random.h"
 
+namespace velmora {
+
 class Palette {
 public:
     // --- Operations --------------------------------------------------------------------
@@ -21,3 +23,5 @@ public:
     // Component-wise product, e.g. a tint over a base colour.
     static glm::vec4 Tint(const glm::vec4& color, const glm::vec4& tint);
 };
+
+}  // namespace velmora

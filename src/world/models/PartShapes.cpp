@@ -1,5 +1,7 @@
 #include "world/models/PartShapes.h"
 
+namespace velmora {
+
 void PartShapes::Fin(MeshBuilder& b, const std::vector<glm::vec2>& zy, float thickness, float x) {
     const glm::mat4 saved = b.transform();
     // Outline u → Z, v → Y; extrusion → X.
@@ -43,3 +45,5 @@ std::vector<glm::vec2> PartShapes::MirrorX(std::vector<glm::vec2> outline) {
     for (glm::vec2& p : outline) p.x = -p.x;
     return outline;
 }
+
+}  // namespace velmora

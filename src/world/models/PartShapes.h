@@ -8,6 +8,8 @@
 
 #include "world/models/MeshBuilder.h"
 
+namespace velmora {
+
 class PartShapes {
 public:
     // --- Operations --------------------------------------------------------------------
@@ -24,3 +26,5 @@ public:
     // The outline mirrored across its first axis (x → −x), for the other side's wing or leaf.
     static std::vector<glm::vec2> MirrorX(std::vector<glm::vec2> outline);
 };
+
+}  // namespace velmora

@@ -10,6 +10,8 @@
 #include "world/models/Palette.h"
 #include "world/models/PartShapes.h"
 
+namespace velmora {
+
 namespace {
 
 using V = glm::vec3;
@@ -369,3 +371,5 @@ void PropModels::Effect(ModelAssets& a, ModelRecipe& r, Bolt bolt) {
     r.AddCollider({0, ColliderShape::Sphere, {0, 0, 0}, {0.4f, 0, 0}});
     r.AddClip("Spin", Spin(a, r, "Bolt.Spin", "Bolt", 0.5f));
 }
+
+}  // namespace velmora

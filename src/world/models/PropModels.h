@@ -6,6 +6,8 @@
 #include "world/models/ModelAssets.h"
 #include "world/models/ModelRecipe.h"
 
+namespace velmora {
+
 class PropModels {
 public:
     enum class Ball { Fire, Green, Blue };
@@ -25,3 +27,5 @@ public:
     static void Thrown(ModelAssets& assets, ModelRecipe& recipe, Ball ball);
     static void Effect(ModelAssets& assets, ModelRecipe& recipe, Bolt bolt);
 };
+
+}  // namespace velmora

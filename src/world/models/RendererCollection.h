@@ -6,7 +6,11 @@
 #include "engine/core/Ref.h"
 #include "engine/graphics/Renderer.h"
 
+namespace velmora {
+
 struct RendererCollection {
     engine::Ref<engine::Renderer> mainRenderer;   // first two material slots: body, wings
     engine::Ref<engine::Renderer> wingsRenderer;  // first two material slots: wings, body
 };
+
+}  // namespace velmora

@@ -10,6 +10,8 @@
 #include "world/models/Palette.h"
 #include "world/models/PartShapes.h"
 
+namespace velmora {
+
 namespace {
 
 using V = glm::vec3;
@@ -247,3 +249,5 @@ void ReptileModels::Fish(ModelAssets& a, ModelRecipe& r) {
     r.clipNames = {{"Idle", "Drift"}, "Dash", "Bite", "Death", "Swim", ""};
     CreatureClips::AddCreatureClips(a, r, "Fish", Plan::Fish);
 }
+
+}  // namespace velmora

@@ -5,6 +5,8 @@
 #include "world/models/ModelAssets.h"
 #include "world/models/ModelRecipe.h"
 
+namespace velmora {
+
 class ReptileModels {
 public:
     // --- Operations --------------------------------------------------------------------
@@ -15,3 +17,5 @@ public:
     static void FlyingMonster(ModelAssets& assets, ModelRecipe& recipe, int level, bool baby);
     static void Fish(ModelAssets& assets, ModelRecipe& recipe);
 };
+
+}  // namespace velmora

@@ -8,6 +8,8 @@
 #include "world/models/Palette.h"
 #include "world/models/PartShapes.h"
 
+namespace velmora {
+
 namespace {
 
 using V = glm::vec3;
@@ -137,3 +139,5 @@ void SceneryModels::GrassTuft(ModelAssets& a, ModelRecipe& r) {
     });
     r.joint(j).castShadows = false;
 }
+
+}  // namespace velmora

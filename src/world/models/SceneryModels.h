@@ -5,6 +5,8 @@
 #include "world/models/ModelAssets.h"
 #include "world/models/ModelRecipe.h"
 
+namespace velmora {
+
 class SceneryModels {
 public:
     // --- Operations --------------------------------------------------------------------
@@ -14,3 +16,5 @@ public:
     static void Rock(ModelAssets& assets, ModelRecipe& recipe, bool large);
     static void GrassTuft(ModelAssets& assets, ModelRecipe& recipe);
 };
+
+}  // namespace velmora

@@ -13,6 +13,8 @@
 #include "engine/core/Ref.h"
 #include "world/scene/WorldLayout.h"
 
+namespace velmora {
+
 // A cave's doorway zone and the fog that fills the hall while the horse is inside.
 struct CaveZone {
     engine::Ref<engine::GameObject> area;                          // tagged "CaveArea": the doorway trigger
@@ -53,3 +55,5 @@ public:
 private:
     std::shared_ptr<const WorldLayout> layout_;
 };
+
+}  // namespace velmora

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace velmora {
+
 void GroundGrid::Locate(float x, float z, int& i, int& j, float& tx, float& tz) const {
     const HeightField& f = *field_;
     const float last = static_cast<float>(f.resolution() - 1);
@@ -76,3 +78,5 @@ float GroundGrid::SteepestAround(float x, float z, float radius) const {
     });
     return steepest;
 }
+
+}  // namespace velmora

@@ -8,6 +8,8 @@
 
 #include "world/terrain/HeightField.h"
 
+namespace velmora {
+
 class GroundGrid {
 public:
     GroundGrid() = default;
@@ -36,3 +38,5 @@ private:
 
     const HeightField* field_ = nullptr;  // owned by the world layout
 };
+
+}  // namespace velmora

@@ -5,6 +5,8 @@
 #include "engine/core/Random.h"
 #include "world/scene/GroundGrid.h"
 
+namespace velmora {
+
 namespace {
 
 constexpr float kPenRadius = 6.0f;      // centre of a pen to its fence pieces
@@ -64,3 +66,5 @@ HomeBaseLayout HomeBaseLayout::Make(const GroundGrid& ground, glm::vec3 centre, 
         for (Spot& log : logs) log = place(150.0f, reach);
     return base;
 }
+
+}  // namespace velmora

@@ -9,6 +9,8 @@
 
 #include <glm/glm.hpp>
 
+namespace velmora {
+
 class GroundGrid;
 
 struct Spot {
@@ -34,3 +36,5 @@ struct HomeBaseLayout {
     static HomeBaseLayout Make(const GroundGrid& ground, glm::vec3 centre, float seaLevel, float reach,
                                std::uint64_t seed);
 };
+
+}  // namespace velmora

@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+namespace velmora {
+
 enum class ScatterKind : std::uint8_t { TreePine, TreeOak, TreePalm, RockSmall, RockLarge, Grass, Count };
 
 inline constexpr int kScatterKindCount = static_cast<int>(ScatterKind::Count);
@@ -21,3 +23,5 @@ struct ScatterItem {
 
     bool operator==(const ScatterItem&) const = default;
 };
+
+}  // namespace velmora

@@ -7,6 +7,8 @@
 #include "world/scene/GroundGrid.h"
 #include "world/terrain/Noise.h"
 
+namespace velmora {
+
 namespace {
 
 float SmoothStep(float edge0, float edge1, float x) {
@@ -145,3 +147,5 @@ std::vector<ScatterItem> ScatterPlanner::Plan(const GroundGrid& ground, const Wo
     });
     return items;
 }
+
+}  // namespace velmora

@@ -12,6 +12,8 @@
 #include "world/scene/ScatterItem.h"
 #include "world/scene/WorldSettings.h"
 
+namespace velmora {
+
 class GroundGrid;
 class Noise;
 
@@ -41,3 +43,5 @@ public:
     static bool TreeFits(const GroundGrid& ground, const WorldSettings& settings, float seaLevel, float x, float z,
                          float scale);
 };
+
+}  // namespace velmora

@@ -8,6 +8,8 @@
 #include "world/models/ModelKit.h"
 #include "world/models/Palette.h"
 
+namespace velmora {
+
 namespace {
 
 const char* KindName(ScatterKind kind) {
@@ -255,3 +257,5 @@ SceneryMeshes::SceneryMeshes(std::uint64_t seed, ModelKit* kit) {
         out.material->name = std::string("Scenery.") + KindName(kind);
     }
 }
+
+}  // namespace velmora

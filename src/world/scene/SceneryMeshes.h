@@ -14,6 +14,8 @@
 #include "world/scene/ScatterItem.h"
 #include "world/scene/WorldLayout.h"
 
+namespace velmora {
+
 class ModelKit;
 class ModelRecipe;
 
@@ -50,3 +52,5 @@ public:
 private:
     std::array<Kind, kScatterKindCount> kinds_;
 };
+
+}  // namespace velmora

@@ -7,6 +7,8 @@
 #include "world/scene/ScatterPlanner.h"
 #include "world/terrain/Noise.h"
 
+namespace velmora {
+
 namespace {
 
 float Band(float edge0, float edge1, float x) {
@@ -97,3 +99,5 @@ std::vector<engine::Mesh> TerrainChunkMesher::Build(const HeightField& f, const 
         }
     return chunks;
 }
+
+}  // namespace velmora

@@ -12,6 +12,8 @@
 #include "engine/graphics/Mesh.h"
 #include "world/terrain/HeightField.h"
 
+namespace velmora {
+
 class Noise;
 
 struct TerrainPaint {
@@ -42,3 +44,5 @@ public:
     // wooded the place is and `grain` -1..1 a steady per-face variation.
     static glm::vec4 ColorAt(const TerrainPaint& paint, float height, float slopeDegrees, float wood, float grain);
 };
+
+}  // namespace velmora

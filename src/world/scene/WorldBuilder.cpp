@@ -19,6 +19,8 @@
 #include "world/scene/TerrainChunkMesher.h"
 #include "world/terrain/Noise.h"
 
+namespace velmora {
+
 namespace {
 
 // A named layer's index; the default layer (with a warning) when nobody defined that name.
@@ -242,3 +244,5 @@ void WorldBuilder::BuildScatter(engine::Engine& engine, GameWorld& world) {
         }
     }
 }
+
+}  // namespace velmora

@@ -15,6 +15,8 @@
 #include "world/scene/WorldLayout.h"
 #include "world/scene/WorldSettings.h"
 
+namespace velmora {
+
 class ModelKit;
 
 class WorldBuilder {
@@ -45,3 +47,5 @@ private:
     ModelKit* models_;  // not owned; may be null
     WorldSettings settings_;
 };
+
+}  // namespace velmora

@@ -8,6 +8,8 @@
 #include "engine/core/Random.h"
 #include "world/scene/ScatterPlanner.h"
 
+namespace velmora {
+
 namespace {
 
 constexpr float kCaveHalfWidth = 12.0f;  // inner half width of a cave hall
@@ -145,3 +147,5 @@ std::size_t WorldLayout::Count(ScatterKind kind) const {
     return static_cast<std::size_t>(
         std::count_if(scatter_.begin(), scatter_.end(), [kind](const ScatterItem& i) { return i.kind == kind; }));
 }
+
+}  // namespace velmora

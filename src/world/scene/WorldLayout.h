@@ -18,6 +18,8 @@
 #include "world/scene/WorldSettings.h"
 #include "world/terrain/TerrainGenerator.h"
 
+namespace velmora {
+
 // The square the horse may roam, named as the horse's limits are.
 struct PlayableBounds {
     float xDownLimit = 0.0f, xUpLimit = 0.0f;
@@ -85,3 +87,5 @@ private:
     std::vector<CaveSite> caves_;
     std::vector<ScatterItem> scatter_;
 };
+
+}  // namespace velmora

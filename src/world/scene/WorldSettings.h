@@ -5,6 +5,8 @@
 
 #include "world/terrain/TerrainGenerator.h"
 
+namespace velmora {
+
 struct WorldSettings {
     // 257 samples 10 units apart: a 2,560-unit square. The ground the horse stands on, the
     // ground that is drawn and the ground the queries answer are all this one grid.
@@ -36,3 +38,5 @@ struct WorldSettings {
     float homeClearRadius = 60.0f;     // the base's meadow stays open
     int caveLimit = 3;                 // cave zones made from the terrain's cave entrances
 };
+
+}  // namespace velmora

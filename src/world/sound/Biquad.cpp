@@ -5,6 +5,8 @@
 #include <numbers>
 #include <vector>
 
+namespace velmora {
+
 namespace {
 constexpr std::size_t kSweepBlock = 32;     // samples per coefficient update
 constexpr std::size_t kLoopWarmUp = 8192;   // samples; far longer than any of our filters ring
@@ -79,3 +81,5 @@ void Biquad::ProcessLoop(std::span<float> data) {
     Process(tail);
     Process(data);
 }
+
+}  // namespace velmora

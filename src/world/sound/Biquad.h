@@ -5,6 +5,8 @@
 
 #include <span>
 
+namespace velmora {
+
 enum class FilterType {
     kLowPass,
     kHighPass,
@@ -35,3 +37,5 @@ private:
     float b0_ = 1.0f, b1_ = 0.0f, b2_ = 0.0f, a1_ = 0.0f, a2_ = 0.0f;  // normalised by a0
     float z1_ = 0.0f, z2_ = 0.0f;  // state
 };
+
+}  // namespace velmora

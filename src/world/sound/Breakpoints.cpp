@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace velmora {
+
 Breakpoints::Breakpoints(std::initializer_list<Point> points) : Breakpoints(std::vector<Point>(points)) {}
 
 Breakpoints::Breakpoints(std::vector<Point> points) : points_(std::move(points)) {
@@ -74,3 +76,5 @@ void Breakpoints::Fill(std::span<float> out, int sampleRate, bool exponential, l
     }
     for (; i < n; ++i) out[static_cast<std::size_t>(i)] = points_.back().value;
 }
+
+}  // namespace velmora

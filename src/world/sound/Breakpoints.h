@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+namespace velmora {
+
 class Breakpoints {
 public:
     struct Point {
@@ -33,3 +35,5 @@ public:
 private:
     std::vector<Point> points_;  // in time order
 };
+
+}  // namespace velmora

@@ -3,6 +3,8 @@
 #include "world/sound/Oscillator.h"
 #include "world/sound/Vocal.h"
 
+namespace velmora {
+
 namespace {
 
 std::vector<float> Finish(std::vector<float> out, int rate) {
@@ -98,3 +100,5 @@ std::vector<float> CreatureSounds::Spell(Synth& synth) {
     synth.AddTone(out, kRelease, Synth::Tone::Slide(120.0f, 55.0f, 0.15f, 0.2f, 0.5f, 0.002f, 0.02f));
     return Finish(std::move(out), synth.rate());
 }
+
+}  // namespace velmora

@@ -7,6 +7,8 @@
 
 #include "world/sound/Synth.h"
 
+namespace velmora {
+
 class CreatureSounds {
 public:
     static std::vector<float> Bite(Synth& synth);      // two snaps of the jaws over a snarl
@@ -15,3 +17,5 @@ public:
     // A caster's effect leaving its hands: a warbling charge that climbs, then a whoosh.
     static std::vector<float> Spell(Synth& synth);
 };
+
+}  // namespace velmora

@@ -5,6 +5,8 @@
 #include <numbers>
 #include <vector>
 
+namespace velmora {
+
 Echo::Echo(int sampleRate, float delaySeconds, float feedback, float toneHz) {
     sampleRate = std::max(1, sampleRate);
     delay_ = std::max(1, static_cast<int>(std::lround(delaySeconds * sampleRate)));
@@ -52,3 +54,5 @@ void Echo::Add(std::span<const float> dry, std::span<float> out, float wet) cons
 void Echo::AddLoop(std::span<const float> dry, std::span<float> out, float wet) const {
     Run(dry, out.first(std::min(out.size(), dry.size())), wet, dry.size() + static_cast<std::size_t>(tailFrames_), true);
 }
+
+}  // namespace velmora

@@ -4,6 +4,8 @@
 
 #include <span>
 
+namespace velmora {
+
 class Echo {
 public:
     // --- Lifecycle ---------------------------------------------------------------------
@@ -26,3 +28,5 @@ private:
     float tone_;      // low-pass coefficient per pass, 0..1
     int tailFrames_;
 };
+
+}  // namespace velmora

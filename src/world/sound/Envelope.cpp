@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace velmora {
+
 namespace {
 constexpr double kTimeConstants = 4.6;  // e^-4.6 = 1 %: "decay time" means down to 1 %
 constexpr std::size_t kBlock = 16;      // samples between exact envelope values
@@ -51,3 +53,5 @@ void Envelope::Apply(std::span<float> out, int sampleRate, float held) const {
     }
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(silentFrom), out.end(), 0.0f);
 }
+
+}  // namespace velmora

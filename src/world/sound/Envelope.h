@@ -4,6 +4,8 @@
 
 #include <span>
 
+namespace velmora {
+
 class Envelope {
 public:
     // --- Lifecycle ---------------------------------------------------------------------
@@ -21,3 +23,5 @@ public:
     float sustain;  // level held until release, 0..1
     float release;  // seconds from let-go to silence
 };
+
+}  // namespace velmora

@@ -4,6 +4,9 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+
+namespace velmora {
+
 #endif
 
 namespace {
@@ -35,3 +38,5 @@ HeapReuse::~HeapReuse() {
     mallopt(M_TRIM_THRESHOLD, kAfterKeepBytes);
 #endif
 }
+
+}  // namespace velmora

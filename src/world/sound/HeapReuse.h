@@ -1,4 +1,7 @@
 #pragma once
+
+namespace velmora {
+
 // While one is alive, freed large buffers stay in the process's heap for the next buffer to
 // reuse, instead of going back to the system and being faulted in again page by page. The
 // sound kit renders hundreds of short-lived buffers of up to several megabytes; handing
@@ -15,3 +18,5 @@ public:
     HeapReuse(const HeapReuse&) = delete;
     HeapReuse& operator=(const HeapReuse&) = delete;
 };
+
+}  // namespace velmora

@@ -8,6 +8,8 @@
 #include "world/sound/OnePole.h"
 #include "world/sound/Vocal.h"
 
+namespace velmora {
+
 namespace {
 
 // A whinny's shape: a quick climb to a squeal, then a long fall whose vibrato widens.
@@ -281,3 +283,5 @@ std::vector<float> HorseSounds::Eat(Synth& synth) {
     }
     return Finish(std::move(out), synth.rate());
 }
+
+}  // namespace velmora

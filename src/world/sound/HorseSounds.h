@@ -7,6 +7,8 @@
 
 #include "world/sound/Synth.h"
 
+namespace velmora {
+
 class HorseSounds {
 public:
     // --- Operations: voice ----------------------------------------------------------------
@@ -26,3 +28,5 @@ public:
     static std::vector<float> Drink(Synth& synth);                // loop: lapping and gulps
     static std::vector<float> Eat(Synth& synth);                  // three crunchy munches
 };
+
+}  // namespace velmora

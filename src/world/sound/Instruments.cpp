@@ -5,6 +5,8 @@
 
 #include "world/sound/Oscillator.h"
 
+namespace velmora {
+
 namespace {
 
 // A sine partial struck at onset and decaying to 1 % over `decay` seconds.
@@ -158,3 +160,5 @@ std::vector<float> Instruments::Sparkle(Synth& synth, float seconds, float lowHz
     }
     return out;
 }
+
+}  // namespace velmora

@@ -7,6 +7,8 @@
 
 #include "world/sound/Synth.h"
 
+namespace velmora {
+
 class Instruments {
 public:
     // --- Operations: pitched -------------------------------------------------------------
@@ -34,3 +36,5 @@ public:
     static std::vector<float> Sparkle(Synth& synth, float seconds, float lowHz, float highHz, int glints, bool rising,
                                       float gain = 1.0f);
 };
+
+}  // namespace velmora

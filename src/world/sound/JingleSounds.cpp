@@ -9,6 +9,8 @@
 #include "world/sound/Oscillator.h"
 #include "world/sound/Reverb.h"
 
+namespace velmora {
+
 namespace {
 
 float Hz(float midi) { return Synth::MidiHz(midi); }
@@ -331,3 +333,5 @@ std::vector<float> JingleSounds::BossMusic(Synth& synth) {
     Room(synth, out, 1.4f, 0.2f);
     return Finish(std::move(out), synth.rate());
 }
+
+}  // namespace velmora

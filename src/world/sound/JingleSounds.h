@@ -7,6 +7,8 @@
 
 #include "world/sound/Synth.h"
 
+namespace velmora {
+
 class JingleSounds {
 public:
     // --- Operations: progress ---------------------------------------------------------------
@@ -30,3 +32,5 @@ public:
     static std::vector<float> GameWon(Synth& synth);                 // the long fanfare
     static std::vector<float> BossMusic(Synth& synth);  // a tense minor ostinato with drums, ~7 s
 };
+
+}  // namespace velmora

@@ -10,6 +10,8 @@
 #include "world/sound/OnePole.h"
 #include "world/sound/Reverb.h"
 
+namespace velmora {
+
 namespace {
 
 struct Chord {
@@ -380,3 +382,5 @@ std::vector<float> MusicRecipes::Cave(Synth& synth) {
     AddReverbLoop(loop, std::move(wet), halfDrips, rate, 4.5f, 0.5f, 1.8f, 0.6f);
     return std::move(loop).Interleaved();
 }
+
+}  // namespace velmora

@@ -9,6 +9,8 @@
 
 #include "world/sound/Synth.h"
 
+namespace velmora {
+
 class MusicRecipes {
 public:
     // Day: a bright major-pentatonic melody over soft saw pads, round bass and a light beat;
@@ -20,3 +22,5 @@ public:
     // Cave: a dark, slowly filtered drone with water drips answered by echoes; 24 s.
     static std::vector<float> Cave(Synth& synth);
 };
+
+}  // namespace velmora

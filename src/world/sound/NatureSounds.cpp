@@ -6,6 +6,8 @@
 #include "world/sound/Oscillator.h"
 #include "world/sound/OnePole.h"
 
+namespace velmora {
+
 namespace {
 
 // A curve through `count` random values in [low, high], evenly spaced over `seconds`, whose
@@ -210,3 +212,5 @@ std::vector<float> NatureSounds::LogKnock(Synth& synth) {
     Synth::FadeEdges(out, synth.rate(), 0.0005f, 0.05f);
     return out;
 }
+
+}  // namespace velmora

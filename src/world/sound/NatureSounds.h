@@ -6,6 +6,8 @@
 
 #include "world/sound/Synth.h"
 
+namespace velmora {
+
 class NatureSounds {
 public:
     static std::vector<float> DayAmbience(Synth& synth);    // loop, 16 s: gusting wind and birdsong
@@ -15,3 +17,5 @@ public:
     static std::vector<float> FireCrackle(Synth& synth);    // a flare of flame full of pops
     static std::vector<float> LogKnock(Synth& synth);       // two hollow knocks on wood
 };
+
+}  // namespace velmora

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+namespace velmora {
 
 namespace {
 constexpr std::size_t kLoopWarmUp = 16384;  // samples; enough for a 20 Hz pole to settle
@@ -39,3 +40,5 @@ void OnePole::ProcessLoop(std::span<float> data) {
     Process(tail);
     Process(data);
 }
+
+}  // namespace velmora

@@ -6,6 +6,8 @@
 
 #include "world/sound/Biquad.h"
 
+namespace velmora {
+
 class OnePole {
 public:
     // --- Lifecycle ---------------------------------------------------------------------
@@ -21,3 +23,5 @@ private:
     float a_;             // smoothing factor per sample, 0..1
     float state_ = 0.0f;  // the low-passed signal so far
 };
+
+}  // namespace velmora

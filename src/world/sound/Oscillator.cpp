@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace velmora {
+
 namespace {
 
 constexpr int kFracBits = 32 - Wavetable::kSizeBits;
@@ -71,3 +73,5 @@ void Oscillator::Add(std::span<float> out, std::span<const float> hz, float gain
     }
     phase_ = phase;
 }
+
+}  // namespace velmora

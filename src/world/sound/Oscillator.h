@@ -8,6 +8,8 @@
 
 #include "world/sound/Wavetable.h"
 
+namespace velmora {
+
 class Oscillator {
 public:
     // --- Lifecycle ---------------------------------------------------------------------
@@ -28,3 +30,5 @@ private:
     double stepPerHz_;    // phase units (2^32 per cycle) per sample for 1 Hz
     std::uint32_t phase_; // 2^32 = one cycle
 };
+
+}  // namespace velmora

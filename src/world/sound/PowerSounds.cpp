@@ -7,6 +7,8 @@
 #include "world/sound/OnePole.h"
 #include "world/sound/Oscillator.h"
 
+namespace velmora {
+
 namespace {
 
 std::vector<float> Finish(std::vector<float> out, int rate, float fadeOut = 0.05f) {
@@ -181,3 +183,5 @@ std::vector<float> PowerSounds::Heart(Synth& synth) {
     Synth::Mix(out, Instruments::Sparkle(synth, 0.5f, 2500.0f, 6000.0f, 6, false, 0.2f), static_cast<long>(synth.Frames(0.5f)), 1.0f);
     return Finish(std::move(out), synth.rate());
 }
+
+}  // namespace velmora

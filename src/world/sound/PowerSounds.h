@@ -6,6 +6,8 @@
 
 #include "world/sound/Synth.h"
 
+namespace velmora {
+
 class PowerSounds {
 public:
     static std::vector<float> Fireball(Synth& synth);     // a roaring, crackling flame thrown
@@ -17,3 +19,5 @@ public:
     static std::vector<float> HealthRecharge(Synth& synth);     // a soft upward glide and chimes
     static std::vector<float> Heart(Synth& synth);              // a heartbeat and a warm chime
 };
+
+}  // namespace velmora

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace velmora {
+
 namespace {
 
 // Freeverb's tunings at 44.1 kHz; mutually prime enough that the echoes never line up.
@@ -140,3 +142,5 @@ void Reverb::AddLoop(std::span<const float> dry, std::span<float> left, std::spa
         at += count;
     }
 }
+
+}  // namespace velmora

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+namespace velmora {
+
 class Reverb {
 public:
     // --- Lifecycle ---------------------------------------------------------------------
@@ -42,3 +44,5 @@ private:
     float damping_;              // feedback low-pass coefficient, 0..1
     int tailFrames_;
 };
+
+}  // namespace velmora

@@ -19,6 +19,8 @@
 #include "world/sound/PowerSounds.h"
 #include "world/sound/Synth.h"
 
+namespace velmora {
+
 namespace {
 
 using Samples = std::vector<float>;
@@ -199,3 +201,5 @@ std::size_t SoundKit::byteSize() const {
         if (slot.clip && seen.insert(slot.clip.get()).second) bytes += slot.clip->byteSize();
     return bytes;
 }
+
+}  // namespace velmora

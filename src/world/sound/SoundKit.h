@@ -41,6 +41,8 @@
 
 #include "engine/audio/AudioClip.h"
 
+namespace velmora {
+
 class Synth;
 
 class SoundKit {
@@ -89,3 +91,5 @@ private:
     std::uint64_t seed_;
     std::vector<Slot> clips_;  // catalogue order
 };
+
+}  // namespace velmora

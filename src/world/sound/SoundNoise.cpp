@@ -1,5 +1,7 @@
 #include "world/sound/SoundNoise.h"
 
+namespace velmora {
+
 namespace {
 
 // A 32-bit integer hash with full avalanche (Wellons' "lowbias32"); fed consecutive
@@ -69,3 +71,5 @@ void SoundNoise::Add(std::span<float> out, NoiseColour colour, float gain) {
         }
     }
 }
+
+}  // namespace velmora

@@ -10,6 +10,8 @@
 
 #include "engine/core/Random.h"
 
+namespace velmora {
+
 enum class NoiseColour {
     kWhite,  // flat spectrum
     kPink,   // -3 dB per octave: rain, surf, a soft hiss
@@ -34,3 +36,5 @@ private:
     float pink_[7] = {};  // Paul Kellet's pink filter bank
     float brown_ = 0.0f;  // leaky integrator of white noise
 };
+
+}  // namespace velmora

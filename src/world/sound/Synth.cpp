@@ -6,6 +6,8 @@
 
 #include "world/sound/Oscillator.h"
 
+namespace velmora {
+
 Synth::Synth(int sampleRate, std::uint64_t seed) : rate_(std::max(1, sampleRate)), noise_(seed) {}
 
 std::size_t Synth::Frames(float seconds) const {
@@ -259,3 +261,5 @@ std::vector<std::int16_t> Synth::ToPcm16(std::span<const float> data, float gain
     }
     return pcm;
 }
+
+}  // namespace velmora

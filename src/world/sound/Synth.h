@@ -14,6 +14,8 @@
 #include "world/sound/SoundNoise.h"
 #include "world/sound/Wavetable.h"
 
+namespace velmora {
+
 class Synth {
 public:
     // One note: a waveform following a pitch curve, with vibrato, under an ADSR envelope.
@@ -89,3 +91,5 @@ private:
     int rate_;          // Hz
     SoundNoise noise_;  // the clip's own random stream
 };
+
+}  // namespace velmora

@@ -6,6 +6,8 @@
 #include "world/sound/OnePole.h"
 #include "world/sound/Oscillator.h"
 
+namespace velmora {
+
 std::vector<float> Vocal::Sing(Synth& synth, const Settings& settings) {
     const std::size_t n = std::max<std::size_t>(1, synth.Frames(settings.seconds));
     const int rate = synth.rate();
@@ -47,3 +49,5 @@ std::vector<float> Vocal::Sing(Synth& synth, const Settings& settings) {
     Synth::FadeEdges(out, rate, 0.005f, 0.03f);
     return out;
 }
+
+}  // namespace velmora

@@ -9,6 +9,8 @@
 
 #include "world/sound/Synth.h"
 
+namespace velmora {
+
 class Vocal {
 public:
     struct Formant {
@@ -42,3 +44,5 @@ public:
     // Renders the voice (mono, at the Synth's rate), faded in and out, not normalised.
     static std::vector<float> Sing(Synth& synth, const Settings& settings);
 };
+
+}  // namespace velmora

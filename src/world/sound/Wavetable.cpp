@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace velmora {
+
 namespace {
 
 // Amplitude of harmonic k (1-based) of the ideal waveform; 0 for harmonics it lacks.
@@ -71,3 +73,4 @@ const float* Wavetable::ForRoom(float harmonicRoom) const {
     return Level(level);
 }
 
+}  // namespace velmora

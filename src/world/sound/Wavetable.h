@@ -7,6 +7,8 @@
 #include <array>
 #include <vector>
 
+namespace velmora {
+
 enum class Waveform { kSine, kSquare, kSaw, kTriangle };
 
 class Wavetable {
@@ -35,3 +37,4 @@ private:
     std::array<std::vector<float>, kLevels> levels_;  // kSize + 1 samples each, one cycle
 };
 
+}  // namespace velmora

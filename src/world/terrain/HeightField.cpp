@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace velmora {
+
 HeightField::HeightField(int resolution, float cellSize)
     : resolution_(std::max(2, resolution)),
       cellSize_(cellSize),
@@ -44,3 +46,5 @@ float HeightField::maxHeight() const {
 bool HeightField::Contains(float x, float z) const {
     return x >= origin_.x && z >= origin_.y && x <= origin_.x + size() && z <= origin_.y + size();
 }
+
+}  // namespace velmora

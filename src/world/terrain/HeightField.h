@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+namespace velmora {
+
 class HeightField {
 public:
     HeightField() = default;
@@ -41,3 +43,5 @@ private:
     glm::vec2 origin_{0.0f};
     std::vector<float> heights_;
 };
+
+}  // namespace velmora

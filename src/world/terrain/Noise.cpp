@@ -5,6 +5,8 @@
 
 #include "engine/core/Random.h"
 
+namespace velmora {
+
 namespace {
 float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 
@@ -66,3 +68,5 @@ float Noise::Ridged(float x, float y, int octaves) const {
     }
     return norm > 0.0f ? sum / norm : 0.0f;
 }
+
+}  // namespace velmora

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+namespace velmora {
+
 class Noise {
 public:
     explicit Noise(std::uint64_t seed);
@@ -20,3 +22,5 @@ public:
 private:
     std::array<std::uint8_t, 512> perm_;
 };
+
+}  // namespace velmora

@@ -6,6 +6,8 @@
 #include "engine/core/Random.h"
 #include "world/terrain/Noise.h"
 
+namespace velmora {
+
 namespace {
 
 float SmoothStep(float edge0, float edge1, float x) {
@@ -83,3 +85,5 @@ WorldTerrain TerrainGenerator::Generate(std::uint64_t seed, const TerrainSetting
     }
     return world;
 }
+
+}  // namespace velmora

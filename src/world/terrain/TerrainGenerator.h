@@ -10,6 +10,8 @@
 
 #include "world/terrain/HeightField.h"
 
+namespace velmora {
+
 struct TerrainSettings {
     int resolution = 513;          // samples per side
     float cellSize = 5.0f;         // world units between samples: a 2,560-unit square
@@ -42,3 +44,5 @@ class TerrainGenerator {
 public:
     static WorldTerrain Generate(std::uint64_t seed, const TerrainSettings& settings = {});
 };
+
+}  // namespace velmora
