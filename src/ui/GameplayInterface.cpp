@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameNotices.h"
 #include "player/OrvSlider.h"
 #include "player/PlayerBuilder.h"
 #include "ui/widgets/Avatar.h"
@@ -708,9 +709,13 @@ void GameplayInterface::ConnectTo(GameController& gc) const {
     gc.gameUI = gameUI;
     gc.menuUI = menuUI;
     gc.menuUITransform = menuUITransform;
-    gc.arrow = arrow;
     gc.restartButtonRectTransform = restartButtonRectTransform;
     gc.moreGamesButtonRectTransform = moreGamesButtonRectTransform;
+}
+
+void GameplayInterface::ConnectTo(GameNotices& notices) const {
+    notices.uiController = uiController;
+    notices.arrow = arrow;
 }
 
 void GameplayInterface::CloseMenu() const {

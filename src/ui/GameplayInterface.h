@@ -24,6 +24,7 @@ namespace velmora {
 
 class BackAndForth;
 class GameController;
+class GameNotices;
 class GameplayClickHandler;
 class InterfaceBindings;
 class MenuTabs;
@@ -53,6 +54,8 @@ struct GameplayInterface {
     static GameplayInterface Build(engine::Engine& engine, std::shared_ptr<const engine::AudioClip> upgradeClip);
     // Sets the game controller's interface references.
     void ConnectTo(GameController& gameController) const;
+    // Gives the notices their labels and the map arrow.
+    void ConnectTo(GameNotices& notices) const;
     // Closes the in-game menu: stores the sound settings, shows the gameplay controls again,
     // refreshes the power buttons and resumes a paused game.
     void CloseMenu() const;
