@@ -382,7 +382,8 @@ void OrvPlayer::FollowSlope(float dt) {
     engine::Collider* collider = myCollider.Get();
     if (!collider) return;
     const engine::Bounds b = collider->bounds();
-    auto hit = engine::PhysicsWorld::Of(engine()).Raycast(b.center, glm::vec3(0.0f, -1.0f, 0.0f), kSlopeRayLength * b.extents.y);
+    auto hit = engine::PhysicsWorld::Of(engine()).Raycast(b.center, glm::vec3(0.0f, -1.0f, 0.0f),
+                                                          kSlopeRayLength * b.extents.y);
     if (!hit || !hit->collider) return;
     engine::Transform& t = transform();
     if (hit->collider->gameObject().CompareTag("Terrain")) {
@@ -431,7 +432,8 @@ void OrvPlayer::OnCollisionEnter(const engine::Collision& collision) {
         isOnWater = true;
         if (AnyHeightAbility()) targetModelYPos = swimmingYPos;
         if (UIController* ui = Ui()) ui->ShowDrinkButton(true);
-        if ((state == PlayerState::kPlayerWalking || state == PlayerState::kPlayerRunning) && canSwim) PlayAnimation(kSwimSlot);
+        if ((state == PlayerState::kPlayerWalking || state == PlayerState::kPlayerRunning) && canSwim)
+            PlayAnimation(kSwimSlot);
     }
 }
 
@@ -505,7 +507,8 @@ void OrvPlayer::EnableRagdoll() {
 
 void OrvPlayer::ApplyInvincibility() {
     isInvincible = true;
-    const int seconds = static_cast<int>(static_cast<float>(Controller::GetMagicPoints()) * kInvincibilityPerMagic + kInvincibilityBase);
+    const int seconds =
+        static_cast<int>(static_cast<float>(Controller::GetMagicPoints()) * kInvincibilityPerMagic + kInvincibilityBase);
     Invoke("TurnOffInvincibility", static_cast<float>(seconds), [this] { TurnOffInvincibility(); });
     if (GameController* game = Game())
         if (SoundManager* sounds = game->soundManager.Get()) sounds->PlayInvincibilitySound();
