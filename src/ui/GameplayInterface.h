@@ -31,9 +31,10 @@ class MenuTabs;
 class UIController;
 
 struct GameplayInterface {
-    // Names of the menu's tabs, in tab order (the pages are "<name>Tab", the buttons
-    // "<name>TabButton").
-    static constexpr const char* kTabNames[] = {"player", "bosses", "upgrades", "settings", "getAP"};
+    // The menu's tabs, in tab order: the index MenuTabs shows and reports.
+    enum MenuTab : int { kPlayerTab, kBossesTab, kUpgradesTab, kSettingsTab, kGetAPTab, kTabCount };
+    // Their names, by tab (the pages are "<name>Tab", the buttons "<name>TabButton").
+    static constexpr const char* kTabNames[kTabCount] = {"player", "bosses", "upgrades", "settings", "getAP"};
 
     engine::Ref<UIController> uiController;
     engine::Ref<GameplayClickHandler> clickHandler;
