@@ -13,9 +13,9 @@
 #include "engine/graphics/Light.h"
 #include "engine/ui/Interface.h"
 #include "engine/ui/RectTransform.h"
+#include "gameplay/GameNotices.h"
 #include "player/OrvCamera.h"
 #include "player/OrvPlayer.h"
-#include "ui/widgets/BackAndForth.h"
 #include "ui/UIController.h"
 
 namespace velmora {
@@ -26,11 +26,6 @@ using PlayerState = Constants::PlayerState;
 engine::Ref<GameController> GameController::sharedInstance;
 
 namespace {
-constexpr float kBlinkStep = 0.25f;          // seconds between blink steps of a notice
-constexpr float kLowEnergyFlash = 0.5f;      // seconds on, then off, of the low-level warning
-constexpr int kLowEnergyFlashes = 6;
-constexpr float kHelpLabelSeconds = 2.0f;    // the family call's answer stays this long
-constexpr float kStartingHintSeconds = 5.0f;
 constexpr float kGameOverButtonRaise = 113.0f;  // canvas units
 }  // namespace
 
@@ -53,8 +48,6 @@ void GameController::Start() {
 
     isUsingControls = false;
     extraCount = 0;
-    helpLabelShowCount = 0;
-    achLabelShowCount = 0;
     collectedCurrency = 0;
 
     prevLevel = Controller::GetLevel();
@@ -123,29 +116,7 @@ engine::Sequence GameController::OpeningMessageSequence() {
 }
 
 void GameController::ShowStartingHint() {
-    std::string goal;
-    if (!Controller::AreAllMatesFound()) goal = "Find all 4 Members of your Family";
-    else if (Controller::AreAllBossesDefeated() && Controller::AreAllSuperBossesDefeated()) goal.clear();
-    else goal = "Defeat all the Bosses";
-
-    std::string hint;
-    if (Controller::GetInitialMessageShowCount() < 7) {
-        if (auto* a = arrow.Get()) {
-            a->gameObject().SetActive(true);
-            a->SetEnabled(true);
-        }
-        hint = "Use the Mini Map\nM = Family Members\nB = Bosses";
-    } else if (Controller::GetInitialMessageShowCount() < 13) {
-        hint = "You must learn to use\nyour family to win the game";
-    } else {
-        hint = goal;
-    }
-    if (hint.empty()) return;
-    if (auto* ui = uiController.Get()) {
-        ui->SetMessageText(hint);
-        ui->ShowMessageText();
-    }
-    Invoke("HideMessageLabel", kStartingHintSeconds, [this] { HideMessageLabel(); });
+    if (auto* n = notices.Get()) n->ShowStartingHint();
 }
 
 // --- commands ---------------------------------------------------------------------------------
@@ -306,8 +277,7 @@ void GameController::UpdateData(int val, Constants::EnemyType /*type*/, Constant
     if (ui) ui->UpdateGameplayLevel();
     if (prevLevel < level) {
         prevLevel = level;
-        if (auto* sound = soundManager.Get()) sound->PlayLevelUpSound();
-        ShowAchNotification("Level Up", 5);
+        if (auto* n = notices.Get()) n->ShowLevelUp();
     }
 }
 
@@ -322,8 +292,7 @@ void GameController::ShowGameOverItems(int /*stars*/) {
     runEnded_ = true;
     // The enemy spawner would be stopped here; the scene has none yet.
     UpdateGameOverUI();
-    CancelInvoke("ShowLowEnergyLabel");
-    CancelInvoke("HideLowEnergyLabel");
+    if (auto* n = notices.Get()) n->StopLowLevelWarning();
     auto* ui = uiController.Get();
     if (ui) {
         ui->HideMessageText();
@@ -362,73 +331,42 @@ void GameController::RefillEverything() {
 
 void GameController::CheckForMateAttack() { canAttackMate = true; }
 
-// --- notices: message label -------------------------------------------------------------------
+// --- notices (GameNotices does the work) -----------------------------------------------------
 
 void GameController::ShowTipText(const std::string& text, float delay) {
-    if (auto* ui = uiController.Get()) {
-        ui->SetMessageText(text);
-        ui->ShowMessageText();
-    }
-    Invoke("HideMessageLabel", delay, [this] { HideMessageLabel(); });
+    if (auto* n = notices.Get()) n->ShowTipText(text, delay);
 }
 
 void GameController::HideMessageLabel() {
-    if (auto* ui = uiController.Get()) ui->HideMessageText();
-    if (auto* a = arrow.Get(); a && a->enabled()) {
-        a->gameObject().SetActive(false);
-        a->SetEnabled(false);
-    }
+    if (auto* n = notices.Get()) n->HideMessageLabel();
 }
 
 void GameController::ShowAchNotification(const std::string& text, int val) {
-    achLabelShowCount = val;
-    if (auto* ui = uiController.Get()) {
-        ui->SetMessageText(text);
-        ui->ShowMessageText();
-    }
-    CallLabelAgain(false);
+    if (auto* n = notices.Get()) n->ShowAchNotification(text, val);
 }
 
-void GameController::ShowMessage(const std::string& text) { ShowAchNotification(text, 5); }
+void GameController::ShowMessage(const std::string& text) {
+    if (auto* n = notices.Get()) n->ShowMessage(text);
+}
 
-void GameController::ShowMateAttackText() { ShowAchNotification("Your Mate Is Under Attack\nreturn home", 5); }
+void GameController::ShowMateAttackText() {
+    if (auto* n = notices.Get()) n->ShowMateAttackText();
+}
 
 void GameController::CallLabelAgain(bool show) {
-    StartSequence(LabelBlink(achLabelShowCount, &UIController::ShowMessageText, &UIController::HideMessageText, show));
+    if (auto* n = notices.Get()) n->CallLabelAgain(show);
 }
-
-// One chain of blink steps on a label's counter; a newer notice's chain runs beside an older
-// one on the same counter.
-engine::Sequence GameController::LabelBlink(int& showCount, void (UIController::*showText)(),
-                                            void (UIController::*hideText)(), bool show) {
-    for (;;) {
-        co_await engine::WaitForSeconds(kBlinkStep);
-        auto* ui = uiController.Get();
-        if (ui) (ui->*(show ? showText : hideText))();
-        if (--showCount <= 0) {
-            showCount = 0;
-            if (ui) (ui->*hideText)();
-            co_return;
-        }
-        show = !show;
-    }
-}
-
-// --- notices: help label ----------------------------------------------------------------------
 
 void GameController::ShowTaskNotification(const std::string& text, int val) {
-    helpLabelShowCount = val;
-    if (auto* ui = uiController.Get()) {
-        ui->SetHelpText(text);
-        ui->ShowHelpText();
-    }
-    CallHelpLabelAgain(false);
+    if (auto* n = notices.Get()) n->ShowTaskNotification(text, val);
 }
 
-void GameController::ShowTaskText(const std::string& text) { ShowTaskNotification(text, 5); }
+void GameController::ShowTaskText(const std::string& text) {
+    if (auto* n = notices.Get()) n->ShowTaskText(text);
+}
 
 void GameController::CallHelpLabelAgain(bool show) {
-    StartSequence(LabelBlink(helpLabelShowCount, &UIController::ShowHelpText, &UIController::HideHelpText, show));
+    if (auto* n = notices.Get()) n->CallHelpLabelAgain(show);
 }
 
 void GameController::AskForHelp() {
@@ -441,49 +379,50 @@ void GameController::AnswerHelpCall(Constants::HelpState result) {
     auto* horse = player.Get();
     if (result == Constants::HelpState::kHelpNoEnemy) return;
     if (horse && horse->State() == PlayerState::kPlayerDead) return;
-    if (auto* sound = soundManager.Get()) sound->PlayCallSound();
-    if (auto* ui = uiController.Get()) {
-        ui->SetHelpText(result == Constants::HelpState::kHelpOn ? "Help is on the Way"
-                                                                : "You don't have any Family yet");
-        ui->ShowHelpText();
-    }
-    CancelInvoke("RemoveHelpLabel");
-    Invoke("RemoveHelpLabel", kHelpLabelSeconds, [this] { RemoveHelpLabel(); });
+    if (auto* n = notices.Get()) n->ShowHelpAnswer(result);
 }
 
 void GameController::RemoveHelpLabel() {
-    CancelInvoke("RemoveHelpLabel");
-    if (auto* ui = uiController.Get()) ui->HideHelpText();
+    if (auto* n = notices.Get()) n->RemoveHelpLabel();
 }
 
-// --- alerts -----------------------------------------------------------------------------------
-
 void GameController::ShowFamilyAlert() {
-    if (auto* sound = soundManager.Get()) sound->PlayFamilySound();
-    ShowAchNotification("You found a\nfamily member!!", 5);
+    if (auto* n = notices.Get()) n->ShowFamilyAlert();
 }
 
 void GameController::ShowBossAlert() {
-    if (auto* sound = soundManager.Get()) sound->PlayBossSound();
-    ShowAchNotification("Boss Defeated", 5);
+    if (auto* n = notices.Get()) n->ShowBossAlert();
 }
 
 void GameController::ShowSuperBossAlert() {
-    if (auto* sound = soundManager.Get()) sound->PlayBossSound();
-    ShowAchNotification("Super Boss Defeated", 5);
+    if (auto* n = notices.Get()) n->ShowSuperBossAlert();
 }
 
 void GameController::ShowEnemyClanAlert() {
-    if (auto* sound = soundManager.Get()) sound->PlayBossSound();
-    ShowAchNotification("Enemy Clan Defeated", 5);
+    if (auto* n = notices.Get()) n->ShowEnemyClanAlert();
 }
 
 void GameController::ShowGameWon() {
-    if (auto* sound = soundManager.Get()) sound->PlayGameWonSound();
-    ShowAchNotification("You Won The Game!!!!", 40);
+    if (auto* n = notices.Get()) n->ShowGameWon();
 }
 
-void GameController::ShowGameWonAlert() { Invoke("ShowGameWon", 1.0f, [this] { ShowGameWon(); }); }
+void GameController::ShowGameWonAlert() {
+    if (auto* n = notices.Get()) n->ShowGameWonAlert();
+}
+
+void GameController::SliderLessThan20(const std::string& text) {
+    if (auto* n = notices.Get()) n->SliderLessThan20(text);
+}
+
+void GameController::ShowLowEnergyLabel() {
+    if (auto* n = notices.Get()) n->ShowLowEnergyLabel();
+}
+
+void GameController::HideLowEnergyLabel() {
+    if (auto* n = notices.Get()) n->HideLowEnergyLabel();
+}
+
+// --- announcer sounds -------------------------------------------------------------------------
 
 void GameController::PlayHomeCompleteSound() {
     if (auto* sound = soundManager.Get()) sound->PlayHomeCompleteSound();
@@ -491,26 +430,6 @@ void GameController::PlayHomeCompleteSound() {
 
 void GameController::PlayAllBossesDefeatSound() {
     if (auto* sound = soundManager.Get()) sound->PlayAllBossesDefeatSound();
-}
-
-// --- low-level warning ------------------------------------------------------------------------
-
-void GameController::SliderLessThan20(const std::string& text) {
-    if (auto* sound = soundManager.Get()) sound->PlayLowEnergySound();
-    lowEnergyShowCount = kLowEnergyFlashes;
-    if (auto* ui = uiController.Get()) ui->SetMessageText(text);
-    ShowLowEnergyLabel();
-}
-
-void GameController::ShowLowEnergyLabel() {
-    if (auto* ui = uiController.Get()) ui->ShowMessageText();
-    Invoke("HideLowEnergyLabel", kLowEnergyFlash, [this] { HideLowEnergyLabel(); });
-}
-
-void GameController::HideLowEnergyLabel() {
-    --lowEnergyShowCount;
-    if (auto* ui = uiController.Get()) ui->HideMessageText();
-    if (lowEnergyShowCount > 0) Invoke("ShowLowEnergyLabel", kLowEnergyFlash, [this] { ShowLowEnergyLabel(); });
 }
 
 }  // namespace velmora

@@ -1,12 +1,13 @@
 #pragma once
 // The one component of the gameplay scene that runs a run: it brings the scene from loading
 // to play, holds the game state everyone consults, routes the joystick to the horse, pauses,
-// opens the in-game menu, leaves or reloads the scene, keeps the run's score, ends the run,
-// and decides what the heads-up display's message and help labels say. Reached through
-// `sharedInstance`; it is also the progress store's announcer while the scene runs.
+// opens the in-game menu, leaves or reloads the scene, keeps the run's score and ends the run.
+// What the heads-up display's message and help labels say is its GameNotices' work; the
+// notice operations here forward to it. Reached through `sharedInstance`; it is also the
+// progress store's announcer while the scene runs.
 //
-// Every timer here (scheduled calls, blink and loading sequences) runs on game time, so a
-// paused game (time scale 0) holds them.
+// Every timer here (scheduled calls, loading sequences) runs on game time, so a paused game
+// (time scale 0) holds them.
 
 #include <string>
 
@@ -32,7 +33,7 @@ class RectTransform;
 
 namespace velmora {
 
-class BackAndForth;
+class GameNotices;
 class OrvPlayer;
 class SoundManager;
 class UIController;
@@ -106,7 +107,8 @@ public:
     void RefillEverything();
     void CheckForMateAttack();
 
-    // --- notices: message label ---
+    // --- notices: forwarded to `notices` (nothing without it) ---
+    // message label
     void ShowTipText(const std::string& text, float delay) override;
     void HideMessageLabel();
     void ShowAchNotification(const std::string& text, int val);  // `val` blink steps of 0.25 s
@@ -114,35 +116,35 @@ public:
     void ShowMateAttackText();
     void CallLabelAgain(bool show);
 
-    // --- notices: help label ---
+    // help label
     void ShowTaskNotification(const std::string& text, int val);
     void ShowTaskText(const std::string& text);
     void CallHelpLabelAgain(bool show);
     // The call button: asks the family for help and says what came of it.
     void AskForHelp();
-    // What the help label says for the family call's answer (steps after the call itself).
+    // The family call's answer: nothing for no enemy or a dead horse, else the help label
+    // says what came of it (steps after the call itself).
     void AnswerHelpCall(Constants::HelpState result);
     void RemoveHelpLabel();
 
-    // --- alerts ---
+    // alerts
     void ShowFamilyAlert();
     void ShowBossAlert();
     void ShowSuperBossAlert();
     void ShowEnemyClanAlert();
     void ShowGameWon();
     void ShowGameWonAlert() override;  // ShowGameWon after 1 s
-    void PlayHomeCompleteSound() override;
-    void PlayAllBossesDefeatSound() override;
-
-    // --- low-level warning: six flashes, 0.5 s on and 0.5 s off ---
+    // low-level warning: six flashes, 0.5 s on and 0.5 s off
     void SliderLessThan20(const std::string& text);
     void ShowLowEnergyLabel();
     void HideLowEnergyLabel();
-
-    // --- start of a run ---
     // The start-of-run hint: the mini-map hint in the first six runs, the family hint in the
     // next three, then the goal (nothing once every goal is met).
     void ShowStartingHint();
+
+    // --- announcer sounds ---
+    void PlayHomeCompleteSound() override;
+    void PlayAllBossesDefeatSound() override;
 
     static engine::Ref<GameController> sharedInstance;  // empty when no gameplay scene runs
 
@@ -151,13 +153,13 @@ public:
     engine::Ref<OrvPlayer> player;
     engine::Ref<SoundManager> soundManager;
     engine::Ref<UIController> uiController;
+    engine::Ref<GameNotices> notices;               // on this object: the labels' notices
     engine::Ref<engine::GameObject> joystick;       // carries the VirtualJoystick; hidden until loaded
     engine::Ref<engine::GameObject> terrain;        // activated at start
     engine::Ref<engine::Light> shadowsLight;        // shadow mode follows the quality
     engine::Ref<engine::GameObject> miniMap;        // shown when loaded, hidden in the skin editor
     engine::Ref<engine::GameObject> fullMiniMap;    // the full-screen map
     engine::Ref<engine::Transform> menuUITransform; // the in-game menu panel
-    engine::Ref<BackAndForth> arrow;                // points at the mini-map in the first runs
     engine::Ref<engine::ui::RectTransform> restartButtonRectTransform;
     engine::Ref<engine::ui::RectTransform> moreGamesButtonRectTransform;
     engine::Ref<engine::GameObject> defaultUI;  // the normal heads-up layer
@@ -170,9 +172,6 @@ public:
     bool canAttackMate = false;    // a newly spawned enemy may go for a family member
     bool isShowingMap = false;     // the full-screen map is open
     int collectedCurrency = 0;     // AP earned in this run
-    int achLabelShowCount = 0;     // blink steps left on the message label
-    int helpLabelShowCount = 0;    // blink steps left on the help label
-    int lowEnergyShowCount = 0;    // flashes left of the low-level warning
     int prevLevel = 0;             // the level when last shown
     Constants::GameState state = Constants::GameState::kGameStateNotStarted;
     Constants::ExtraType adventuresExtra = Constants::ExtraType::kExtraNone;  // always none
@@ -183,9 +182,6 @@ private:
     engine::Sequence LoadingSequence();
     engine::Sequence OpeningMessageSequence();
     engine::Sequence CameraSequence();
-    // Blinks a label (`showCount` steps of 0.25 s), then leaves it hidden.
-    engine::Sequence LabelBlink(int& showCount, void (UIController::*showText)(), void (UIController::*hideText)(),
-                                bool show);
     engine::VirtualJoystick* Joystick() const;
     void SubscribeJoystick();
     void UnsubscribeJoystick();

@@ -10,6 +10,7 @@
 #include "packages/skyclock/SkyClock.h"
 #include "engine/graphics/Light.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameNotices.h"
 #include "player/OrvCamera.h"
 #include "player/OrvPlayer.h"
 #include "player/PlayerBuilder.h"
@@ -142,6 +143,9 @@ void GameplayScene::Build(engine::Engine& engine) {
     engine::GameObject& controllerObject = engine.CreateObject("GameController");
     controllerObject.SetActive(false);  // its references are set before it wakes
     auto& game = controllerObject.AddComponent<GameController>();
+    auto& notices = controllerObject.AddComponent<GameNotices>();
+    game.notices = engine::Ref<GameNotices>(notices);
+    notices.soundManager = engine::Ref<SoundManager>(sound);
     game.soundManager = engine::Ref<SoundManager>(sound);
     game.shadowsLight = engine::Ref<engine::Light>(sun);
     game.player = engine::Ref<OrvPlayer>(horse);
@@ -149,6 +153,7 @@ void GameplayScene::Build(engine::Engine& engine) {
     game.miniMap = engine::Ref<engine::GameObject>(miniMap);
     game.fullMiniMap = engine::Ref<engine::GameObject>(fullMiniMap);
     hud.ConnectTo(game);
+    hud.ConnectTo(notices);
     controllerObject.SetActive(true);
 }
 

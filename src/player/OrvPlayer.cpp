@@ -35,20 +35,53 @@ bool Is(PlayerState s, std::initializer_list<PlayerState> any) {
     return std::find(any.begin(), any.end(), s) != any.end();
 }
 
+constexpr float kSameDirectionDot = 0.99999f;  // cosine above which two directions count as one
+constexpr float kNoAxis = 1e-6f;               // length below which a cross product gives no axis
+
 // Rotation that turns direction `from` onto direction `to` (both unit length).
 glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to) {
     const float d = glm::clamp(glm::dot(from, to), -1.0f, 1.0f);
-    if (d > 0.99999f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    if (d > kSameDirectionDot) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     glm::vec3 axis = glm::cross(from, to);
-    if (glm::length(axis) < 1e-6f) {
+    if (glm::length(axis) < kNoAxis) {
         // Opposite directions: any axis at right angles will do.
         axis = glm::cross(from, glm::vec3(1, 0, 0));
-        if (glm::length(axis) < 1e-6f) axis = glm::cross(from, glm::vec3(0, 0, 1));
+        if (glm::length(axis) < kNoAxis) axis = glm::cross(from, glm::vec3(0, 0, 1));
     }
     return glm::angleAxis(std::acos(d), glm::normalize(axis));
 }
 
 float EffectsVolume() { return Controller::GetSFXValue(); }
+
+// --- tuning ---
+constexpr float kGroundLoopVolume = 0.04f;  // movement loop on the ground (0 when effects are muted)
+constexpr float kFlightLoopVolume = 0.1f;   // movement loop in flight
+constexpr float kBaseScale = 0.2f;          // uniform scale of a level-1 horse
+constexpr float kScalePerLevel = 0.0125f;   // added per level above 1
+constexpr float kMaxScale = 0.375f;         // reached at level 15
+constexpr int kMaxStartDamage = 200;        // melee damage taken from the attack stat at start, at most
+constexpr float kMaterialDelay = 0.2f;      // seconds after start: the skin is put on
+constexpr float kVolumeEventsDelay = 0.25f; // seconds after start: volume changes are followed
+constexpr float kIdleClipDelay = 3.2f;      // seconds after start: the idle clip plays
+constexpr float kDoubleRunFactor = 2.0f;    // forward speed while double run has stamina
+constexpr float kTurnInputScale = 0.085f;   // joystick x × scale × speed stat → turn rate
+constexpr float kForwardInputScale = 0.15f; // joystick y × scale × speed stat → metres per second
+constexpr float kTurnDegrees = 2.0f;        // degrees per second per unit of turn rate
+constexpr float kFaceTargetRate = 5.0f;     // per second: slerp factor toward an engaging enemy
+constexpr float kSlopeRate = 2.0f;          // per second: slerp factor onto the terrain's slope
+constexpr float kSlopeRayLength = 2.0f;     // in half heights of the collider's bounds
+constexpr float kSameSpot = 1e-4f;          // metres: an enemy this close sideways gives no direction
+constexpr float kModelHeightRate = 10.0f;   // per second: ease factor of the model's height
+constexpr float kJumpUpForce = 30000.0f;    // × the step's seconds: the upward push, newtons
+constexpr float kJumpDownForce = 50000.0f;  // × the step's seconds: the downward push, newtons
+constexpr float kDescentBrakeForce = 300.0f;  // newtons up while coming down from a high flight
+constexpr float kStandUpIdleFraction = 0.8f;  // of the stand-up clip's length, then idle
+constexpr float kHowlFraction = 0.5f;         // of the howl clip's length, then the howl ends
+constexpr float kHitIdleMargin = 0.05f;       // seconds after the hit clip, then idle
+constexpr float kInvincibilityPerMagic = 0.5f;  // seconds per magic point
+constexpr float kInvincibilityBase = 4.0f;      // seconds with no magic
+constexpr double kGreetingDelay = 0.5;          // seconds after the loading wait
+constexpr float kRandomSoundInterval = 25.0f;   // seconds between random sounds, and before the first
 
 }  // namespace
 
@@ -69,10 +102,10 @@ void OrvPlayer::Start() {
         auto setSpeed = [&](int slot, float speed) {
             if (slot < static_cast<int>(animations.size())) anim->State(animations[slot])->speed = speed;
         };
-        setSpeed(2, runAnimSpeed);
-        setSpeed(1, walkAnimSpeed);
-        setSpeed(3, attackAnimSpeed);
-        setSpeed(4, attackAnimSpeed);
+        setSpeed(kRunSlot, runAnimSpeed);
+        setSpeed(kWalkSlot, walkAnimSpeed);
+        setSpeed(kAttack1Slot, attackAnimSpeed);
+        setSpeed(kAttack0Slot, attackAnimSpeed);
     }
 
     movingVec = glm::vec2(0.0f);
@@ -80,23 +113,23 @@ void OrvPlayer::Start() {
 
     const float v = EffectsVolume();
     attackSource.Reset(GetAudioSource(attackingClip.empty() ? nullptr : attackingClip[0], v, false));
-    runningSource.Reset(GetAudioSource(runningClip, v == 0.0f ? 0.0f : 0.04f, true));
+    runningSource.Reset(GetAudioSource(runningClip, v == 0.0f ? 0.0f : kGroundLoopVolume, true));
 
     rotationTargetEnemy.Reset();
     ApplyHeightRule();
 
     const int level = Controller::GetLevel();
-    myScale = std::min(0.2f + 0.0125f * static_cast<float>(level - 1), 0.375f);
+    myScale = std::min(kBaseScale + kScalePerLevel * static_cast<float>(level - 1), kMaxScale);
     transform().SetLocalScale(glm::vec3(myScale));
 
-    damageValue = std::min(Controller::GetAttack(), 200);
+    damageValue = std::min(Controller::GetAttack(), kMaxStartDamage);
 
     myCollider.Reset(GetComponent<engine::Collider>());
     if (model) groundedModelYPos = model->transform().localPosition().y;
 
-    Invoke("UpdateMaterial", 0.2f, [this] { UpdateMaterial(); });
-    Invoke("RegisterForVolumeEvents", 0.25f, [this] { RegisterForVolumeEvents(); });
-    Invoke("ChangeToIdleAnim", 3.2f, [this] { ChangeToIdleAnim(); });
+    Invoke("UpdateMaterial", kMaterialDelay, [this] { UpdateMaterial(); });
+    Invoke("RegisterForVolumeEvents", kVolumeEventsDelay, [this] { RegisterForVolumeEvents(); });
+    Invoke("ChangeToIdleAnim", kIdleClipDelay, [this] { ChangeToIdleAnim(); });
 }
 
 void OrvPlayer::OnDestroy() { UnRegisterForVolumeEvents(); }
@@ -109,11 +142,11 @@ void OrvPlayer::Move(glm::vec2 movingVal, PlayerState currentState) {
     float f = 1.0f;
     if (isDoubleRun) {
         UIController* ui = Ui();
-        f = (ui && ui->DepleteStaminaBar()) ? 2.0f : 1.0f;
+        f = (ui && ui->DepleteStaminaBar()) ? kDoubleRunFactor : 1.0f;
     }
     const float s = static_cast<float>(Controller::GetSpeed());
-    movingVec.x = movingVal.x * myScale * s * 0.085f;
-    movingVec.y = movingVal.y * f * myScale * s * 0.15f;
+    movingVec.x = movingVal.x * myScale * s * kTurnInputScale;
+    movingVec.y = movingVal.y * f * myScale * s * kForwardInputScale;
     if (isHowling || state == PlayerState::kBreathFire) return;
     switch (currentState) {
         case PlayerState::kPlayerWalking: Walk(); break;
@@ -162,7 +195,7 @@ void OrvPlayer::ApplyHeightRule() {
 void OrvPlayer::Walk() {
     if (Is(state, {PlayerState::kPlayerIdle, PlayerState::kPlayerRunning, PlayerState::kPlayerTakingDamage})) {
         state = PlayerState::kPlayerWalking;
-        PlayAnimation(isInAir ? 8 : (isOnWater && canSwim) ? 7 : 1);
+        PlayAnimation(isInAir ? kHoverSlot : (isOnWater && canSwim) ? kSwimSlot : kWalkSlot);
     }
     PlayRunningSound(false);
     ApplyHeightRule();
@@ -172,12 +205,12 @@ void OrvPlayer::Run(bool isForced) {
     if (isOnWater && canSwim) {
         if (Is(state, {PlayerState::kPlayerIdle, PlayerState::kPlayerRunning, PlayerState::kPlayerTakingDamage})) {
             state = PlayerState::kPlayerWalking;
-            PlayAnimation(7);
+            PlayAnimation(kSwimSlot);
         }
     } else if (Is(state, {PlayerState::kPlayerIdle, PlayerState::kPlayerWalking, PlayerState::kPlayerTakingDamage}) ||
                (isForced && state != PlayerState::kPlayerDead)) {
         state = PlayerState::kPlayerRunning;
-        PlayAnimation(2);
+        PlayAnimation(kRunSlot);
     }
     PlayRunningSound(true);
     if (state == PlayerState::kPlayerRunning && canFly) targetModelYPos = flyingModelYPos;
@@ -187,12 +220,12 @@ void OrvPlayer::BecomeIdle(bool isForcing) {
     if (isInAir) {
         if (Is(state, {PlayerState::kPlayerIdle, PlayerState::kPlayerRunning, PlayerState::kPlayerTakingDamage})) {
             state = PlayerState::kPlayerWalking;
-            PlayAnimation(8);
+            PlayAnimation(kHoverSlot);
         }
     } else if (Is(state, {PlayerState::kPlayerWalking, PlayerState::kPlayerRunning, PlayerState::kPlayerTakingDamage}) ||
                (isForcing && state != PlayerState::kPlayerDead)) {
         state = PlayerState::kPlayerIdle;
-        PlayAnimation(isDrinking ? 7 : 0);
+        PlayAnimation(isDrinking ? kSwimSlot : kIdleSlot);
     }
     StopRunningSound();
     ApplyHeightRule();
@@ -246,8 +279,8 @@ void OrvPlayer::GetAllAnimations() {
 }
 
 void OrvPlayer::StandUp() {
-    const float length = PlayAnimation(8);
-    Invoke("ChangeToIdleAnim", 0.8f * length, [this] { ChangeToIdleAnim(); });
+    const float length = PlayAnimation(kHoverSlot);
+    Invoke("ChangeToIdleAnim", kStandUpIdleFraction * length, [this] { ChangeToIdleAnim(); });
 }
 
 void OrvPlayer::SetGroundedPos() { ApplyHeightRule(); }
@@ -284,26 +317,26 @@ void OrvPlayer::EndHighFly() {
 
 void OrvPlayer::StartDrink() {
     isDrinking = true;
-    if (state == PlayerState::kPlayerIdle) PlayAnimation(7);
+    if (state == PlayerState::kPlayerIdle) PlayAnimation(kSwimSlot);
 }
 
 void OrvPlayer::EndDrink() {
     isDrinking = false;
-    if (state == PlayerState::kPlayerIdle) PlayAnimation(0);
+    if (state == PlayerState::kPlayerIdle) PlayAnimation(kIdleSlot);
 }
 
 void OrvPlayer::Howl() {
     if (state == PlayerState::kPlayerDead) return;
     isHowling = true;
-    const float length = PlayAnimation(10);
-    Invoke("StopHowling", 0.5f * length, [this] { StopHowling(); });
+    const float length = PlayAnimation(kHowlSlot);
+    Invoke("StopHowling", kHowlFraction * length, [this] { StopHowling(); });
 }
 
 void OrvPlayer::StopHowling() {
     isHowling = false;
-    if (state == PlayerState::kPlayerIdle) PlayAnimation(0);
-    else if (state == PlayerState::kPlayerWalking) PlayAnimation(1);
-    else if (state == PlayerState::kPlayerRunning) PlayAnimation(2);
+    if (state == PlayerState::kPlayerIdle) PlayAnimation(kIdleSlot);
+    else if (state == PlayerState::kPlayerWalking) PlayAnimation(kWalkSlot);
+    else if (state == PlayerState::kPlayerRunning) PlayAnimation(kRunSlot);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -314,7 +347,7 @@ void OrvPlayer::Update() {
     engine::Transform& t = transform();
 
     if (state == PlayerState::kPlayerWalking || state == PlayerState::kPlayerRunning) {
-        t.Rotate(glm::vec3(0.0f, 1.0f, 0.0f), 2.0f * movingVec.x * dt, engine::Space::Self);
+        t.Rotate(glm::vec3(0.0f, 1.0f, 0.0f), kTurnDegrees * movingVec.x * dt, engine::Space::Self);
         if (state == PlayerState::kPlayerRunning && isHighFlying) {
             const glm::vec3 p = t.localPosition();
             t.SetLocalPosition(glm::mix(p, glm::vec3(p.x, highFlyingYPos, p.z), dt));
@@ -327,7 +360,7 @@ void OrvPlayer::Update() {
     if ((canFly || canChangeModelPosForSwim) && model) {
         engine::Transform& m = model->transform();
         const glm::vec3 p = m.localPosition();
-        m.SetLocalPosition(glm::mix(p, glm::vec3(p.x, targetModelYPos, p.z), std::min(10.0f * dt, 1.0f)));
+        m.SetLocalPosition(glm::mix(p, glm::vec3(p.x, targetModelYPos, p.z), std::min(kModelHeightRate * dt, 1.0f)));
     }
 }
 
@@ -337,24 +370,25 @@ void OrvPlayer::FaceTarget(float dt) {
     if (!enemy) return;
     engine::Transform& t = transform();
     const glm::vec3 to = enemy->transform().position() - t.position();
-    if (glm::length(glm::vec2(to.x, to.z)) < 1e-4f) return;
+    if (glm::length(glm::vec2(to.x, to.z)) < kSameSpot) return;
     // Only the yaw of the look rotation; the horse's pitch and roll stay.
     const glm::vec3 euler = engine::Transform::QuatToEuler(engine::Transform::LookRotation(to));
     const glm::vec3 current = t.eulerAngles();
     const glm::quat goal = engine::Transform::EulerToQuat(glm::vec3(current.x, euler.y, current.z));
-    t.SetRotation(glm::slerp(t.rotation(), goal, std::min(5.0f * dt, 1.0f)));
+    t.SetRotation(glm::slerp(t.rotation(), goal, std::min(kFaceTargetRate * dt, 1.0f)));
 }
 
 void OrvPlayer::FollowSlope(float dt) {
     engine::Collider* collider = myCollider.Get();
     if (!collider) return;
     const engine::Bounds b = collider->bounds();
-    auto hit = engine::PhysicsWorld::Of(engine()).Raycast(b.center, glm::vec3(0.0f, -1.0f, 0.0f), 2.0f * b.extents.y);
+    auto hit = engine::PhysicsWorld::Of(engine()).Raycast(b.center, glm::vec3(0.0f, -1.0f, 0.0f),
+                                                          kSlopeRayLength * b.extents.y);
     if (!hit || !hit->collider) return;
     engine::Transform& t = transform();
     if (hit->collider->gameObject().CompareTag("Terrain")) {
         const glm::quat goal = FromToRotation(t.up(), hit->normal) * t.rotation();
-        t.SetRotation(glm::slerp(t.rotation(), goal, std::min(2.0f * dt, 1.0f)));
+        t.SetRotation(glm::slerp(t.rotation(), goal, std::min(kSlopeRate * dt, 1.0f)));
     } else {
         t.SetLocalEulerAngles(glm::vec3(0.0f, t.localEulerAngles().y, 0.0f));
     }
@@ -368,11 +402,11 @@ void OrvPlayer::FixedUpdate() {
         const glm::vec3 forward = transform().forward();
         body->SetVelocity(glm::vec3(forward.x * movingVec.y, body->velocity().y, forward.z * movingVec.y));
     }
-    if (state == PlayerState::kPlayerJumpingUp) body->AddForce(glm::vec3(0.0f, 30000.0f * step, 0.0f));
-    if (state == PlayerState::kPlayerJumpingDown) body->AddForce(glm::vec3(0.0f, -50000.0f * step, 0.0f));
+    if (state == PlayerState::kPlayerJumpingUp) body->AddForce(glm::vec3(0.0f, kJumpUpForce * step, 0.0f));
+    if (state == PlayerState::kPlayerJumpingDown) body->AddForce(glm::vec3(0.0f, -kJumpDownForce * step, 0.0f));
     // Brakes the descent after a high flight; a dead horse no longer flies and falls freely.
     if (state != PlayerState::kPlayerDead && isInAir && !isHighFlying && canHighFly)
-        body->AddForce(glm::vec3(0.0f, 300.0f, 0.0f));
+        body->AddForce(glm::vec3(0.0f, kDescentBrakeForce, 0.0f));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -398,7 +432,8 @@ void OrvPlayer::OnCollisionEnter(const engine::Collision& collision) {
         isOnWater = true;
         if (AnyHeightAbility()) targetModelYPos = swimmingYPos;
         if (UIController* ui = Ui()) ui->ShowDrinkButton(true);
-        if ((state == PlayerState::kPlayerWalking || state == PlayerState::kPlayerRunning) && canSwim) PlayAnimation(7);
+        if ((state == PlayerState::kPlayerWalking || state == PlayerState::kPlayerRunning) && canSwim)
+            PlayAnimation(kSwimSlot);
     }
 }
 
@@ -409,8 +444,8 @@ void OrvPlayer::OnCollisionExit(const engine::Collision& collision) {
     if (AnyHeightAbility()) {
         targetModelYPos = groundedModelYPos;
         if (canSwim) {
-            if (state == PlayerState::kPlayerRunning) PlayAnimation(2);
-            else if (state == PlayerState::kPlayerWalking) PlayAnimation(1);
+            if (state == PlayerState::kPlayerRunning) PlayAnimation(kRunSlot);
+            else if (state == PlayerState::kPlayerWalking) PlayAnimation(kWalkSlot);
         }
     }
 }
@@ -421,17 +456,17 @@ void OrvPlayer::OnCollisionExit(const engine::Collision& collision) {
 void OrvPlayer::TakeDamage() {
     if (state != PlayerState::kPlayerIdle || isInvincible) return;
     state = PlayerState::kPlayerTakingDamage;
-    const float length = PlayAnimation(5);
+    const float length = PlayAnimation(kHitSlot);
     StopRunningSound();
     ApplyHeightRule();
-    GoToIdleForced(length + 0.05f);
+    GoToIdleForced(length + kHitIdleMargin);
 }
 
 void OrvPlayer::Die() {
     float t = -1.0f;
     if (state != PlayerState::kPlayerDead) {
         state = PlayerState::kPlayerDead;
-        t = PlayAnimation(6);
+        t = PlayAnimation(kDeathSlot);
     }
     if (auto* body = myRigidbody.Get()) {
         body->SetVelocity(glm::vec3(0.0f));
@@ -472,7 +507,8 @@ void OrvPlayer::EnableRagdoll() {
 
 void OrvPlayer::ApplyInvincibility() {
     isInvincible = true;
-    const int seconds = static_cast<int>(static_cast<float>(Controller::GetMagicPoints()) * 0.5f + 4.0f);
+    const int seconds =
+        static_cast<int>(static_cast<float>(Controller::GetMagicPoints()) * kInvincibilityPerMagic + kInvincibilityBase);
     Invoke("TurnOffInvincibility", static_cast<float>(seconds), [this] { TurnOffInvincibility(); });
     if (GameController* game = Game())
         if (SoundManager* sounds = game->soundManager.Get()) sounds->PlayInvincibilitySound();
@@ -507,11 +543,11 @@ void OrvPlayer::PlayRunningSound(bool isFlying) {
     const bool muted = EffectsVolume() == 0.0f;
     if (isFlying && source->clip() == runningClip) {
         source->Stop();
-        source->SetVolume(muted ? 0.0f : 0.1f);
+        source->SetVolume(muted ? 0.0f : kFlightLoopVolume);
         source->SetClip(flyingClip);
     } else if (!isFlying && source->clip() == flyingClip) {
         source->Stop();
-        source->SetVolume(muted ? 0.0f : 0.04f);
+        source->SetVolume(muted ? 0.0f : kGroundLoopVolume);
         source->SetClip(runningClip);
     }
     if (!source->isPlaying()) source->Play();
@@ -524,14 +560,14 @@ void OrvPlayer::StopRunningSound() {
 void OrvPlayer::SetupStartingSound() { StartSequence(StartingSoundSequence()); }
 
 engine::Sequence OrvPlayer::StartingSoundSequence() {
-    co_await engine::WaitForSeconds(0.5);
+    co_await engine::WaitForSeconds(kGreetingDelay);
     const int index = Controller::GetStartClipIndex();
     AudioClipPtr clip = (index >= 0 && index < static_cast<int>(startingClip.size()))
                             ? startingClip[static_cast<std::size_t>(index)]
                             : nullptr;
     startingSource.Reset(GetAudioSource(clip, EffectsVolume(), false));
     if (auto* source = startingSource.Get()) source->Play();
-    InvokeRepeating("PlayRandomSource", 25.0f, 25.0f, [this] { PlayRandomSource(); });
+    InvokeRepeating("PlayRandomSource", kRandomSoundInterval, kRandomSoundInterval, [this] { PlayRandomSource(); });
 }
 
 void OrvPlayer::PlayRandomSource() {
@@ -570,7 +606,7 @@ void OrvPlayer::UnRegisterForVolumeEvents() {
 void OrvPlayer::HandleAdjustVolume(float volume) {
     if (auto* source = attackSource.Get()) source->SetVolume(volume);
     if (auto* source = startingSource.Get()) source->SetVolume(volume);
-    if (auto* source = runningSource.Get()) source->SetVolume(volume != 0.0f ? 0.04f : 0.0f);
+    if (auto* source = runningSource.Get()) source->SetVolume(volume != 0.0f ? kGroundLoopVolume : 0.0f);
 }
 
 }  // namespace velmora

@@ -40,6 +40,21 @@ public:
     using PlayerState = Constants::PlayerState;
     using AudioClipPtr = std::shared_ptr<const engine::AudioClip>;
 
+    // Animation slots: slot i is the clip named `animations[i]` (the model lists its clips in
+    // this order). Slot 9 (eating) is never played.
+    enum AnimSlot : int {
+        kIdleSlot = 0,
+        kWalkSlot = 1,
+        kRunSlot = 2,      // running is low flight
+        kAttack1Slot = 3,  // attack of type 1
+        kAttack0Slot = 4,  // attack of type 0
+        kHitSlot = 5,
+        kDeathSlot = 6,
+        kSwimSlot = 7,   // also drinking
+        kHoverSlot = 8,  // hovering in the air, also standing up
+        kHowlSlot = 10,
+    };
+
     // --- lifecycle ---
     void Start() override;
     void Update() override;
@@ -74,10 +89,11 @@ public:
     float SetStateAndAnim(PlayerState newState, int animNumber, bool isForcing);
     void GoToIdle(float delay, bool isForcing);
     void GoToIdleForced(float delay);
-    // Cross-fades to slot `index`; the clip's own length in seconds (not divided by speed).
+    // Cross-fades to slot `index` (an AnimSlot); the clip's own length in seconds (not divided
+    // by speed).
     float PlayAnimation(int index);
     void GetAllAnimations();
-    void ChangeToIdleAnim() { PlayAnimation(0); }
+    void ChangeToIdleAnim() { PlayAnimation(kIdleSlot); }
     void StandUp();
     void SetGroundedPos();
     void SetFlyingPos();
@@ -116,9 +132,9 @@ public:
     float xUpLimit = 0.0f, xDownLimit = 0.0f, zUpLimit = 0.0f, zDownLimit = 0.0f;  // world rectangle
     float sphereRadius = 0.0f;       // enemy and family-call searches, metres
     float attackRadius = 5.0f;       // melee radius, metres
-    float runAnimSpeed = 1.0f;       // playback speed of slot 2
-    float walkAnimSpeed = 1.5f;      // playback speed of slot 1
-    float attackAnimSpeed = 1.0f;    // playback speed of slots 3 and 4
+    float runAnimSpeed = 1.0f;       // playback speed of kRunSlot
+    float walkAnimSpeed = 1.5f;      // playback speed of kWalkSlot
+    float attackAnimSpeed = 1.0f;    // playback speed of both attack slots
     float groundedModelYPos = 0.04f; // replaced at start by the model's own local height
     float flyingModelYPos = 0.0f;    // model height while running (low flight)
     float attackModelYPos = 0.5f;    // model height while attacking

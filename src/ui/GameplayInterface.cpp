@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameNotices.h"
 #include "player/OrvSlider.h"
 #include "player/PlayerBuilder.h"
 #include "ui/widgets/Avatar.h"
@@ -115,34 +118,59 @@ void OnHold(engine::ui::Button& button, Ref<GameplayClickHandler> handler, Click
 // registered under the name.
 std::string Icon(const std::string& name) { return "icon/" + name; }
 
-}  // namespace
+// A canvas of its own at the root, laying its tree out in canvas units; higher sort orders draw
+// over lower ones.
+GameObject& MakeCanvas(engine::Engine& engine, const std::string& name, int sortOrder) {
+    GameObject& canvas = engine.CreateObject(name);
+    canvas.AddComponent<engine::ui::RectTransform>();  // lays the tree out in canvas units
+    canvas.AddComponent<engine::ui::Canvas>().sortOrder = sortOrder;
+    return canvas;
+}
 
-GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_ptr<const engine::AudioClip> upgradeClip) {
-    GameplayInterface out;
+// The in-game menu's frame: its objects and the (still empty) page of each tab.
+struct MenuFrame {
+    GameObject& menuUI;
+    GameObject& menuPanel;
+    MenuTabs& tabs;
+    std::vector<GameObject*> pages;  // indexed by GameplayInterface::MenuTab
+};
 
-    // The display's own object stays inactive until every reference is set: its creation step
-    // runs when it is activated at the end.
-    GameObject& controllerObject = engine.CreateObject("UIController");
-    controllerObject.SetActive(false);
-    auto& ui = controllerObject.AddComponent<UIController>();
-    auto& handler = controllerObject.AddComponent<GameplayClickHandler>();
-    auto& bindings = controllerObject.AddComponent<InterfaceBindings>();
-    out.uiController = Ref<UIController>(ui);
-    out.clickHandler = Ref<GameplayClickHandler>(handler);
-    out.bindings = Ref<InterfaceBindings>(bindings);
-    if (upgradeClip) {
-        auto& source = controllerObject.AddComponent<engine::AudioSource>();
-        source.SetClip(std::move(upgradeClip));
-        ui.upgradeSource = Ref<engine::AudioSource>(source);
-    }
-    const Ref<GameplayClickHandler> click(handler);
-    const Ref<UIController> uiRef(ui);
+// The key help panel's two columns and what shows or hides the panel.
+struct KeyHelp {
+    engine::ui::Text& body;      // play, game over and popup
+    engine::ui::Text& menuBody;  // the in-game menu
+    std::function<void()> toggle;
+};
 
-    // =========================================================================================
-    // Heads-up display
-    GameObject& hudCanvas = engine.CreateObject("HudCanvas");
-    hudCanvas.AddComponent<engine::ui::RectTransform>();  // lays the tree out in canvas units
-    hudCanvas.AddComponent<engine::ui::Canvas>().sortOrder = 0;
+// Builds the interface one panel and one tab at a time. Each builder makes its objects in the
+// order the scene has always had them: names, draw order and the key help follow that order.
+struct InterfaceBuilder {
+    engine::Engine& engine;
+    UIController& ui;                       // the display every panel fills in
+    const Ref<GameplayClickHandler> click;  // what the buttons call
+    const Ref<UIController> uiRef;
+    GameplayInterface& out;                 // the references the scene keeps
+
+    GameObject& BuildHeadsUpDisplay();  // bars, labels and the map arrow; returns "defaultUI"
+    // The joystick and the gameplay buttons; returns the key help button, which the help
+    // panel wires.
+    engine::ui::Button& BuildGameplayControls(GameObject& defaultUI);
+    void BuildGameOverPanel(GameObject& defaultUI);
+    MenuFrame BuildMenuPanel();
+    void BuildPlayerTab(GameObject& playerTab);
+    void BuildBossesTab(GameObject& bossesTab);
+    void BuildUpgradesTab(GameObject& upgradesTab);
+    void BuildSettingsTab(GameObject& settingsTab);
+    void BuildGetAPTab(GameObject& getAPTab);
+    engine::ui::Button& BuildMenuButtons(GameObject& menuPanel);  // returns the resume button
+    KeyHelp BuildKeyHelp(GameObject& popupCanvas, engine::ui::Button& helpButton);
+    void BuildPopup(GameObject& popupCanvas);
+    // The keyboard and gamepad bindings, and the key help's text from them.
+    void BindKeys(InterfaceBindings& bindings, MenuTabs& tabs, GameObject& menuUI, const KeyHelp& help);
+};
+
+GameObject& InterfaceBuilder::BuildHeadsUpDisplay() {
+    GameObject& hudCanvas = MakeCanvas(engine, "HudCanvas", 0);
     GameObject& defaultUI = FillNode(engine, "defaultUI", &hudCanvas);
     out.defaultUI = Ref<GameObject>(defaultUI);
 
@@ -195,8 +223,10 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
     arrow.SetEnabled(false);
     arrowLabel.gameObject().SetActive(false);
     out.arrow = Ref<BackAndForth>(arrow);
+    return defaultUI;
+}
 
-    // --- gameplay controls ---
+engine::ui::Button& InterfaceBuilder::BuildGameplayControls(GameObject& defaultUI) {
     GameObject& gameUI = FillNode(engine, "gameUI", &defaultUI);
     out.gameUI = Ref<GameObject>(gameUI);
 
@@ -249,8 +279,10 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
         *p.field = Ref<engine::ui::Button>(button);
         button.gameObject().SetActive(false);  // shown while uses are owned
     }
+    return helpButton;
+}
 
-    // --- game-over panel ---
+void InterfaceBuilder::BuildGameOverPanel(GameObject& defaultUI) {
     auto& gameOverText = Label(engine, "gameOverMessageText", &defaultUI, "Game Over", 80.0f, kCentre, kCentre,
                                {0.0f, 250.0f}, {1000.0f, 120.0f}, TextAnchor::MiddleCenter, {1.0f, 0.4f, 0.3f, 1.0f}, true);
     gameOverText.gameObject().SetActive(false);
@@ -273,12 +305,10 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
     out.moreGamesButtonRectTransform = Ref<engine::ui::RectTransform>(moreGames.rectTransform());
     gameOver.SetActive(false);
     ui.gameOverItems = Ref<GameObject>(gameOver);
+}
 
-    // =========================================================================================
-    // In-game menu, over the display; open when the scene starts
-    GameObject& menuCanvas = engine.CreateObject("MenuCanvas");
-    menuCanvas.AddComponent<engine::ui::RectTransform>();  // lays the tree out in canvas units
-    menuCanvas.AddComponent<engine::ui::Canvas>().sortOrder = 10;
+MenuFrame InterfaceBuilder::BuildMenuPanel() {
+    GameObject& menuCanvas = MakeCanvas(engine, "MenuCanvas", 10);
     GameObject& menuUI = FillNode(engine, "menuUI", &menuCanvas);
     out.menuUI = Ref<GameObject>(menuUI);
     GameObject& menuPanel = FillNode(engine, "menuPanel", &menuUI);
@@ -295,10 +325,11 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
                                               kTopRight, {-40.0f, -24.0f}, {360.0f, 52.0f}, TextAnchor::MiddleRight,
                                               kGold, true));
 
-    const char* tabCaptions[] = {"Player [1]", "Bosses [2]", "Upgrades [3]", "Settings [4]", "Get AP [5]"};
+    const char* tabCaptions[GameplayInterface::kTabCount] = {"Player [1]", "Bosses [2]", "Upgrades [3]",
+                                                             "Settings [4]", "Get AP [5]"};
     std::vector<GameObject*> pages;
-    for (int i = 0; i < 5; ++i) {
-        const std::string name = kTabNames[i];
+    for (int i = 0; i < GameplayInterface::kTabCount; ++i) {
+        const std::string name = GameplayInterface::kTabNames[i];
         auto& tabButton = MakeButton(engine, name + "TabButton", &menuPanel, tabCaptions[i], kTop, kTop,
                                      {-560.0f + 280.0f * static_cast<float>(i), -100.0f}, {260.0f, 70.0f},
                                      tabs.normalColor, 28.0f);
@@ -315,19 +346,20 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
         pages.push_back(&page);
         tabs.tabs.push_back({Ref<engine::ui::Button>(tabButton), Ref<GameObject>(page)});
     }
-    tabs.onLeaveTab = [uiRef](int leaving) {
-        if (leaving == 3 && uiRef) uiRef->PersistSoundValues();  // leaving the settings
+    tabs.onLeaveTab = [uiRef = uiRef](int leaving) {
+        if (leaving == GameplayInterface::kSettingsTab && uiRef) uiRef->PersistSoundValues();
     };
+    return {menuUI, menuPanel, tabs, std::move(pages)};
+}
 
-    // --- player tab ---
-    GameObject& playerTab = *pages[0];
+void InterfaceBuilder::BuildPlayerTab(GameObject& playerTab) {
     Label(engine, "nameCaption", &playerTab, "Name [N]", 32.0f, kTopLeft, kTopLeft, {40.0f, -30.0f}, {200.0f, 50.0f});
     GameObject& nameObject = Node(engine, "nameField", &playerTab, kTopLeft, kTopLeft, {250.0f, -25.0f},
                                   {520.0f, 60.0f});
     auto& nameField = nameObject.AddComponent<engine::ui::InputField>();
     nameField.characterLimit = 20;
     nameField.placeholder = "Your name";
-    nameField.onEndEdit.Subscribe([uiRef](const std::string& name) {
+    nameField.onEndEdit.Subscribe([uiRef = uiRef](const std::string& name) {
         if (uiRef) uiRef->OnEndEditName(name);
     });
     ui.nameField = Ref<engine::ui::InputField>(nameField);
@@ -346,9 +378,9 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
           {200.0f, 50.0f});
     ui.booksText = Ref<engine::ui::Text>(Label(engine, "booksText", &playerTab, "", 30.0f, kTopLeft, kTopLeft,
                                                {250.0f, -430.0f}, {1200.0f, 50.0f}));
+}
 
-    // --- bosses tab ---
-    GameObject& bossesTab = *pages[1];
+void InterfaceBuilder::BuildBossesTab(GameObject& bossesTab) {
     Label(engine, "clansCaption", &bossesTab, "Clans", 30.0f, kTopLeft, kTopLeft, {20.0f, -70.0f}, {220.0f, 50.0f});
     for (int i = 0; i < 4; ++i) {
         ui.enemyClanMembers.push_back(MakeAvatar(engine, "enemyClanMember" + std::to_string(i + 1), &bossesTab,
@@ -380,9 +412,9 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
         *b.superBoss = MakeAvatar(engine, std::string(b.name) + "SuperBoss", &bossesTab, {x, -450.0f});
         *b.icon = Icon(b.name);
     }
+}
 
-    // --- upgrades and power shop tab ---
-    GameObject& upgradesTab = *pages[2];
+void InterfaceBuilder::BuildUpgradesTab(GameObject& upgradesTab) {
     struct UpgradeRow {
         const char* stat;
         const char* caption;
@@ -469,9 +501,9 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
         *item.shop = Ref<EnableDisableButton>(greyable);
         OnClick(button, click, item.buy);
     }
+}
 
-    // --- settings tab ---
-    GameObject& settingsTab = *pages[3];
+void InterfaceBuilder::BuildSettingsTab(GameObject& settingsTab) {
     struct VolumeRow {
         const char* name;
         const char* caption;
@@ -494,7 +526,7 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
         *row.slider = Ref<engine::ui::Slider>(slider);
         *row.text = Ref<engine::ui::Text>(Label(engine, name + "Text", &settingsTab, "0 %", 32.0f, kTopLeft, kTopLeft,
                                                 {940.0f, y}, {160.0f, 60.0f}, TextAnchor::MiddleLeft, kGold, true));
-        slider.onValueChanged.Subscribe([click, c = row.changed](float) {
+        slider.onValueChanged.Subscribe([click = click, c = row.changed](float) {
             if (GameplayClickHandler* h = click.Get()) (h->*c)();
         });
     }
@@ -529,9 +561,9 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
         });
         *t.field = Ref<engine::ui::Toggle>(toggle);
     }
+}
 
-    // --- get-AP tab ---
-    GameObject& getAPTab = *pages[4];
+void InterfaceBuilder::BuildGetAPTab(GameObject& getAPTab) {
     GameObject& freeItems = Node(engine, "freeItems", &getAPTab, kCentre, kCentre, {300.0f, 0.0f}, {620.0f, 340.0f});
     freeItems.AddComponent<engine::ui::Image>().color = kTileColor;
     Label(engine, "freeVideoCaption", &freeItems, "Watch a video to earn", 32.0f, kTop, kTop, {0.0f, -24.0f},
@@ -543,32 +575,29 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
                              {260.0f, 80.0f});
     OnClick(watch, click, &GameplayClickHandler::ShowRewardedVideo);
     ui.freeItems = Ref<GameObject>(freeItems);
+}
 
-    // --- the menu's own buttons ---
+engine::ui::Button& InterfaceBuilder::BuildMenuButtons(GameObject& menuPanel) {
     auto& resume = MakeButton(engine, "resumeButton", &menuPanel, "Play [Tab]", kBottom, kBottom, {0.0f, 30.0f},
                               {360.0f, 80.0f}, {0.2f, 0.5f, 0.3f, 0.95f}, 32.0f);
     auto& menuHome = MakeButton(engine, "homeButton", &menuPanel, "Home [M]", kBottom, kBottom, {-420.0f, 30.0f},
                                 {280.0f, 80.0f});
-    menuHome.onClick.Subscribe([click] {
+    menuHome.onClick.Subscribe([click = click] {
         if (!click) return;
         click->PersistSoundValues();
         click->HomeClicked();
     });
     auto& menuRestart = MakeButton(engine, "menuRestartButton", &menuPanel, "Restart [R]", kBottom, kBottom,
                                    {420.0f, 30.0f}, {280.0f, 80.0f});
-    menuRestart.onClick.Subscribe([click] {
+    menuRestart.onClick.Subscribe([click = click] {
         if (!click) return;
         click->PersistSoundValues();
         click->RestartClicked();
     });
-    tabs.ShowTab(0);
+    return resume;
+}
 
-    // =========================================================================================
-    // Key help and the popup, over everything
-    GameObject& popupCanvas = engine.CreateObject("PopupCanvas");
-    popupCanvas.AddComponent<engine::ui::RectTransform>();  // lays the tree out in canvas units
-    popupCanvas.AddComponent<engine::ui::Canvas>().sortOrder = 20;
-
+KeyHelp InterfaceBuilder::BuildKeyHelp(GameObject& popupCanvas, engine::ui::Button& helpButton) {
     // Two columns: play, game over and popup on the left, the in-game menu on the right. The
     // panel fits the narrowest canvas it meets (about 1660 units wide on a 4:3 window).
     GameObject& helpPanel = Node(engine, "helpPanel", &popupCanvas, kCentre, kCentre, {0.0f, 0.0f}, {1600.0f, 960.0f});
@@ -589,7 +618,10 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
     };
     helpButton.onClick.Subscribe(toggleHelp);
     helpClose.onClick.Subscribe(toggleHelp);
+    return {helpBody, helpMenuBody, toggleHelp};
+}
 
+void InterfaceBuilder::BuildPopup(GameObject& popupCanvas) {
     GameObject& popupObject = FillNode(engine, "popup", &popupCanvas);
     popupObject.AddComponent<engine::ui::Panel>().color = {0.0f, 0.0f, 0.0f, 0.55f};  // takes every press
     auto& popup = popupObject.AddComponent<Popup>();
@@ -606,12 +638,12 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
     });
     popupObject.SetActive(false);
     ui.popup = popupRef;
+}
 
-    // =========================================================================================
-    // Closing the menu, and the keys
-    const GameplayInterface closer = out;
-    resume.onClick.Subscribe([closer] { closer.CloseMenu(); });
-
+void InterfaceBuilder::BindKeys(InterfaceBindings& bindings, MenuTabs& tabs, GameObject& menuUI, const KeyHelp& help) {
+    const std::function<void()>& toggleHelp = help.toggle;
+    engine::ui::Text& helpBody = help.body;
+    engine::ui::Text& helpMenuBody = help.menuBody;
     using Kind = InterfaceBindings::Kind;
     const Ref<MenuTabs> tabsRef(tabs);
     const Ref<GameObject> menuRef(menuUI);
@@ -695,6 +727,54 @@ GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_p
                     bindings.HelpText([&](const InterfaceBindings::Binding& b) { return !inMenu(b); }) +
                     "\nEsc  -  Quit the game";
     helpMenuBody.text = "In the menu\n" + bindings.HelpText(inMenu);
+}
+
+}  // namespace
+
+GameplayInterface GameplayInterface::Build(engine::Engine& engine, std::shared_ptr<const engine::AudioClip> upgradeClip) {
+    GameplayInterface out;
+
+    // The display's own object stays inactive until every reference is set: its creation step
+    // runs when it is activated at the end.
+    GameObject& controllerObject = engine.CreateObject("UIController");
+    controllerObject.SetActive(false);
+    auto& ui = controllerObject.AddComponent<UIController>();
+    auto& handler = controllerObject.AddComponent<GameplayClickHandler>();
+    auto& bindings = controllerObject.AddComponent<InterfaceBindings>();
+    out.uiController = Ref<UIController>(ui);
+    out.clickHandler = Ref<GameplayClickHandler>(handler);
+    out.bindings = Ref<InterfaceBindings>(bindings);
+    if (upgradeClip) {
+        auto& source = controllerObject.AddComponent<engine::AudioSource>();
+        source.SetClip(std::move(upgradeClip));
+        ui.upgradeSource = Ref<engine::AudioSource>(source);
+    }
+    InterfaceBuilder builder{engine, ui, Ref<GameplayClickHandler>(handler), Ref<UIController>(ui), out};
+
+    // Heads-up display
+    GameObject& defaultUI = builder.BuildHeadsUpDisplay();
+    engine::ui::Button& helpButton = builder.BuildGameplayControls(defaultUI);
+    builder.BuildGameOverPanel(defaultUI);
+
+    // In-game menu, over the display; open when the scene starts
+    MenuFrame menu = builder.BuildMenuPanel();
+    builder.BuildPlayerTab(*menu.pages[kPlayerTab]);
+    builder.BuildBossesTab(*menu.pages[kBossesTab]);
+    builder.BuildUpgradesTab(*menu.pages[kUpgradesTab]);
+    builder.BuildSettingsTab(*menu.pages[kSettingsTab]);
+    builder.BuildGetAPTab(*menu.pages[kGetAPTab]);
+    engine::ui::Button& resume = builder.BuildMenuButtons(menu.menuPanel);
+    menu.tabs.ShowTab(kPlayerTab);
+
+    // Key help and the popup, over everything
+    GameObject& popupCanvas = MakeCanvas(engine, "PopupCanvas", 20);
+    const KeyHelp help = builder.BuildKeyHelp(popupCanvas, helpButton);
+    builder.BuildPopup(popupCanvas);
+
+    // Closing the menu, and the keys
+    const GameplayInterface closer = out;
+    resume.onClick.Subscribe([closer] { closer.CloseMenu(); });
+    builder.BindKeys(bindings, menu.tabs, menu.menuUI, help);
 
     // Every reference is set: the display runs its creation step now.
     controllerObject.SetActive(true);
@@ -708,9 +788,13 @@ void GameplayInterface::ConnectTo(GameController& gc) const {
     gc.gameUI = gameUI;
     gc.menuUI = menuUI;
     gc.menuUITransform = menuUITransform;
-    gc.arrow = arrow;
     gc.restartButtonRectTransform = restartButtonRectTransform;
     gc.moreGamesButtonRectTransform = moreGamesButtonRectTransform;
+}
+
+void GameplayInterface::ConnectTo(GameNotices& notices) const {
+    notices.uiController = uiController;
+    notices.arrow = arrow;
 }
 
 void GameplayInterface::CloseMenu() const {

@@ -24,15 +24,17 @@ namespace velmora {
 
 class BackAndForth;
 class GameController;
+class GameNotices;
 class GameplayClickHandler;
 class InterfaceBindings;
 class MenuTabs;
 class UIController;
 
 struct GameplayInterface {
-    // Names of the menu's tabs, in tab order (the pages are "<name>Tab", the buttons
-    // "<name>TabButton").
-    static constexpr const char* kTabNames[] = {"player", "bosses", "upgrades", "settings", "getAP"};
+    // The menu's tabs, in tab order: the index MenuTabs shows and reports.
+    enum MenuTab : int { kPlayerTab, kBossesTab, kUpgradesTab, kSettingsTab, kGetAPTab, kTabCount };
+    // Their names, by tab (the pages are "<name>Tab", the buttons "<name>TabButton").
+    static constexpr const char* kTabNames[kTabCount] = {"player", "bosses", "upgrades", "settings", "getAP"};
 
     engine::Ref<UIController> uiController;
     engine::Ref<GameplayClickHandler> clickHandler;
@@ -53,6 +55,8 @@ struct GameplayInterface {
     static GameplayInterface Build(engine::Engine& engine, std::shared_ptr<const engine::AudioClip> upgradeClip);
     // Sets the game controller's interface references.
     void ConnectTo(GameController& gameController) const;
+    // Gives the notices their labels and the map arrow.
+    void ConnectTo(GameNotices& notices) const;
     // Closes the in-game menu: stores the sound settings, shows the gameplay controls again,
     // refreshes the power buttons and resumes a paused game.
     void CloseMenu() const;

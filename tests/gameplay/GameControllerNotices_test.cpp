@@ -56,14 +56,14 @@ TEST_F(GameControllerNotices, LevelUpNoticeBlinksFiveStepsOfAQuarterSecond) {
                                                        {1.125, true},
                                                        {1.375, false},
                                                        {3.0, false}});
-    EXPECT_EQ(game().achLabelShowCount, 0);
+    EXPECT_EQ(notices().achLabelShowCount, 0);
 }
 
 TEST_F(GameControllerNotices, OneStepNoticeIsGoneAfterAQuarterSecond) {
     StartPlaying();
     game().ShowAchNotification("Boss Defeated", 1);
     ExpectShown(&GameControllerNotices::MessageShown, {{0.1, true}, {0.3, false}, {1.5, false}});
-    EXPECT_EQ(game().achLabelShowCount, 0);
+    EXPECT_EQ(notices().achLabelShowCount, 0);
 }
 
 TEST_F(GameControllerNotices, TaskNoticeBlinksOnTheHelpLabel) {
@@ -99,9 +99,9 @@ TEST_F(GameControllerNotices, LowLevelWarningFlashesSixTimesAndPlaysItsSound) {
     }
     samples.push_back({8.0, false});
     ExpectShown(&GameControllerNotices::MessageShown, samples);
-    EXPECT_EQ(game().lowEnergyShowCount, 0);
-    EXPECT_FALSE(game().IsInvoking("ShowLowEnergyLabel"));
-    EXPECT_FALSE(game().IsInvoking("HideLowEnergyLabel"));
+    EXPECT_EQ(notices().lowEnergyShowCount, 0);
+    EXPECT_FALSE(notices().IsInvoking("ShowLowEnergyLabel"));
+    EXPECT_FALSE(notices().IsInvoking("HideLowEnergyLabel"));
 }
 
 TEST_F(GameControllerNotices, TipHidesAfterItsDelayAndAnOlderTipHidesANewerMessage) {
@@ -132,7 +132,7 @@ TEST_F(GameControllerNotices, HelpCallWithoutAnEnemyOrFromADeadHorseDoesNothing)
     game().AnswerHelpCall(Constants::HelpState::kHelpNoEnemy);
     EXPECT_FALSE(HelpShown());
     EXPECT_FALSE(sounds().callSource->isPlaying());
-    EXPECT_FALSE(game().IsInvoking("RemoveHelpLabel"));
+    EXPECT_FALSE(notices().IsInvoking("RemoveHelpLabel"));
 
     game().player->state = Constants::PlayerState::kPlayerDead;
     game().AnswerHelpCall(Constants::HelpState::kHelpOn);
@@ -176,7 +176,7 @@ TEST_F(GameControllerNotices, WonGameIsAnnouncedOneSecondAfterTheStoreAsks) {
 
 TEST_F(GameControllerNotices, StartingHintOverRunsOneToTen) {
     LoadGameplay();
-    ASSERT_NE(game().arrow.Get(), nullptr);
+    ASSERT_NE(notices().arrow.Get(), nullptr);
     const struct {
         int run;
         const char* hint;
@@ -189,13 +189,13 @@ TEST_F(GameControllerNotices, StartingHintOverRunsOneToTen) {
     for (const auto& r : runs) {
         SCOPED_TRACE("run " + std::to_string(r.run));
         ui().HideMessageText();
-        game().arrow->gameObject().SetActive(false);
-        game().arrow->SetEnabled(false);
+        notices().arrow->gameObject().SetActive(false);
+        notices().arrow->SetEnabled(false);
         game().ShowStartingHint();
         EXPECT_TRUE(MessageShown());
         EXPECT_EQ(MessageText(), r.hint);
         EXPECT_EQ(Controller::GetValue(Controller::initialMessageKey), r.countAfter);
-        EXPECT_EQ(game().arrow->enabled(), r.run <= 6) << "the arrow points at the map in the first runs";
+        EXPECT_EQ(notices().arrow->enabled(), r.run <= 6) << "the arrow points at the map in the first runs";
     }
 }
 
@@ -211,11 +211,11 @@ TEST_F(GameControllerNotices, StartingHintNamesTheBossesOnceTheFamilyIsFoundAndN
         Controller::KillBoss(static_cast<Constants::EnemyBossType>(b));
         Controller::KillSuperBoss(static_cast<Constants::EnemyBossType>(b));
     }
-    game().CancelInvoke("HideMessageLabel");  // the store's own announcements
+    notices().CancelInvoke("HideMessageLabel");  // the store's own announcements
     ui().HideMessageText();
     game().ShowStartingHint();
     EXPECT_FALSE(MessageShown());
-    EXPECT_FALSE(game().IsInvoking("HideMessageLabel"));
+    EXPECT_FALSE(notices().IsInvoking("HideMessageLabel"));
 }
 
 TEST_F(GameControllerNotices, PhoneRunShowsTheHintWhenPlayStartsAndTakesItAwayWithTheArrow) {
@@ -226,12 +226,12 @@ TEST_F(GameControllerNotices, PhoneRunShowsTheHintWhenPlayStartsAndTakesItAwayWi
     RunUntil(5.55);
     EXPECT_TRUE(MessageShown());
     EXPECT_EQ(MessageText(), kMiniMapHint);
-    EXPECT_TRUE(game().arrow->enabled());
-    EXPECT_TRUE(game().arrow->gameObject().activeSelf());
+    EXPECT_TRUE(notices().arrow->enabled());
+    EXPECT_TRUE(notices().arrow->gameObject().activeSelf());
     RunUntil(10.6);
     EXPECT_FALSE(MessageShown());
-    EXPECT_FALSE(game().arrow->enabled());
-    EXPECT_FALSE(game().arrow->gameObject().activeSelf());
+    EXPECT_FALSE(notices().arrow->enabled());
+    EXPECT_FALSE(notices().arrow->gameObject().activeSelf());
 }
 
 TEST_F(GameControllerNotices, DesktopRunShowsNoHint) {

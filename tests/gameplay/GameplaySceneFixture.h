@@ -23,6 +23,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameNotices.h"
 #include "gameplay/GameplayScene.h"
 #include "support/EngineFixture.h"
 #include "ui/UIController.h"
@@ -83,6 +84,7 @@ public:
     }
 
     GameController& game() { return *GameController::SharedController(); }
+    GameNotices& notices() { return *game().notices; }
     UIController& ui() { return *game().uiController; }
     SoundManager& sounds() { return *game().soundManager; }
 

@@ -113,7 +113,7 @@ TEST_F(HudTest, BothBarsWarnWhenLowThroughTheMessageLabel) {
         Frame();
         EXPECT_EQ(TextOf("msgText"), c.text);
         EXPECT_TRUE(Visible("msgText"));
-        EXPECT_EQ(gc->lowEnergyShowCount, 6);
+        EXPECT_EQ(notices->lowEnergyShowCount, 6);
         engine.Clear();
     }
 }

@@ -171,6 +171,33 @@ TEST_F(MenuTest, VolumesShowLiveAndAreStoredWhenTheMenuCloses) {
     EXPECT_NEAR(Controller::GetMusicValue(), 0.555f, 1e-5f);
 }
 
+// Leaving the settings tab for any other tab stores what its sliders show; only that tab's
+// leaving does.
+TEST_F(MenuTest, VolumesAreStoredWhenTheSettingsTabIsLeftForAnyOtherTab) {
+    const struct {
+        const char* tab;
+        float sfx;
+    } cases[] = {{"playerTabButton", 0.25f}, {"bossesTabButton", 0.5f}, {"upgradesTabButton", 0.75f},
+                 {"getAPTabButton", 0.4f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        ASSERT_TRUE(Click("settingsTabButton"));
+        ASSERT_TRUE(Ui().DragSlider("sfxSlider", c.sfx));
+        const float before = Controller::GetSFXValue();
+        EXPECT_NE(before, c.sfx) << "nothing stored while dragging";
+        ASSERT_TRUE(Click(c.tab));
+        EXPECT_FLOAT_EQ(Controller::GetSFXValue(), c.sfx);
+    }
+    ASSERT_TRUE(Click("settingsTabButton"));
+    ASSERT_TRUE(Ui().DragSlider("sfxSlider", 0.9f));
+    ASSERT_TRUE(Click("settingsTabButton"));  // the tab shown again is not left
+    EXPECT_FLOAT_EQ(Controller::GetSFXValue(), 0.4f);
+    ASSERT_TRUE(Click("playerTabButton"));
+    ui->sfxSlider->SetValue(0.1f);  // moved behind the player's back
+    ASSERT_TRUE(Click("bossesTabButton"));
+    EXPECT_FLOAT_EQ(Controller::GetSFXValue(), 0.9f) << "leaving another tab stores nothing";
+}
+
 // Volumes still on the settings tab when the game quits are kept too: by the back key, or by
 // the window closing (a quit request that the next frame sees). One quit per engine.
 class MenuQuitTest : public MenuTest, public ::testing::WithParamInterface<bool> {};

@@ -15,6 +15,7 @@
 #include "engine/ui/Interface.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameNotices.h"
 #include "support/EngineFixture.h"
 #include "ui/GameplayInterface.h"
 #include "ui/UIController.h"
@@ -56,9 +57,13 @@ protected:
         engine::GameObject& gcObject = engine.CreateObject("GameController");
         gcObject.SetActive(false);
         auto& controller = gcObject.AddComponent<GameController>();
+        auto& controllerNotices = gcObject.AddComponent<GameNotices>();
+        controller.notices = engine::Ref<GameNotices>(controllerNotices);
         hud.ConnectTo(controller);
+        hud.ConnectTo(controllerNotices);
         gcObject.SetActive(true);
         gc = &controller;
+        notices = &controllerNotices;
         ui = hud.uiController.Get();
         if (start) Frame();
     }
@@ -96,6 +101,7 @@ protected:
 
     GameplayInterface hud;
     GameController* gc = nullptr;
+    GameNotices* notices = nullptr;  // on the controller's object
     UIController* ui = nullptr;
 };
 
