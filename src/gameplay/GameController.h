@@ -33,6 +33,7 @@ class RectTransform;
 namespace velmora {
 
 class BackAndForth;
+class EffectsHandler;
 class OrvPlayer;
 class SoundManager;
 class UIController;
@@ -150,6 +151,7 @@ public:
     MateDelegate MateKilled;  // family members subscribe; nothing in the game raises it
     engine::Ref<OrvPlayer> player;
     engine::Ref<SoundManager> soundManager;
+    engine::Ref<EffectsHandler> effectsHandler;     // weather and the powers' effects
     engine::Ref<UIController> uiController;
     engine::Ref<engine::GameObject> joystick;       // carries the VirtualJoystick; hidden until loaded
     engine::Ref<engine::GameObject> terrain;        // activated at start
