@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/Constants.h"
+#include "audio/EffectsHandler.h"
 #include "data/Controller.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameController.h"
+#include "packages/skyclock/SkyClock.h"
 #include "player/OrvPlayer.h"
 #include "player/OrvSlider.h"
 #include "ui/UIController.h"
@@ -41,6 +43,18 @@ json Shown(const engine::Ref<engine::ui::Text>& label) {
 }
 
 bool Open(const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
+
+// Rain, the clock's hour and whether it is day; null outside the gameplay scene.
+json Weather(engine::Engine& engine, const GameController* game) {
+    const engine::SkyClock* sky = engine.FindObjectOfType<engine::SkyClock>();
+    const EffectsHandler* effects = game ? game->effectsHandler.Get() : nullptr;
+    if (!sky && !effects) return nullptr;
+    json w;
+    w["raining"] = effects ? json(effects->IsRaining()) : json(nullptr);
+    w["hour"] = sky ? json(Round(sky->hour())) : json(nullptr);
+    w["day"] = sky ? json(sky->IsDay()) : json(nullptr);
+    return w;
+}
 
 }  // namespace
 
@@ -71,6 +85,8 @@ std::string StateReport(engine::Engine& engine) {
     s["stamina"] = ui ? Bar(ui->gameMenuStaminaSlider) : json(nullptr);
     s["notice"] = ui ? Shown(ui->msgText) : json(nullptr);
     s["help"] = ui ? Shown(ui->helpText) : json(nullptr);
+
+    s["weather"] = Weather(engine, game);
 
     s["currency"] = Controller::GetCurrency();
     s["totalAp"] = Controller::GetTotalCurrency();

@@ -33,6 +33,7 @@ class RectTransform;
 
 namespace velmora {
 
+class EffectsHandler;
 class GameNotices;
 class OrvPlayer;
 class SoundManager;
@@ -152,6 +153,7 @@ public:
     MateDelegate MateKilled;  // family members subscribe; nothing in the game raises it
     engine::Ref<OrvPlayer> player;
     engine::Ref<SoundManager> soundManager;
+    engine::Ref<EffectsHandler> effectsHandler;     // weather and the powers' effects
     engine::Ref<UIController> uiController;
     engine::Ref<GameNotices> notices;               // on this object: the labels' notices
     engine::Ref<engine::GameObject> joystick;       // carries the VirtualJoystick; hidden until loaded

@@ -3,12 +3,17 @@
 #include <string>
 #include <utility>
 
+#include "audio/DayNightClock.h"
+#include "audio/EffectsHandler.h"
 #include "audio/SoundManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "packages/minimap/MapCanvas.h"
 #include "packages/skyclock/SkyClock.h"
+#include "engine/graphics/Fog.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/ParticleEmitter.h"
+#include "packages/skyclock/LightningStrike.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameNotices.h"
 #include "player/OrvCamera.h"
@@ -78,6 +83,69 @@ engine::GameObject& AddMap(engine::Engine& engine, const char* name, OrvPlayer& 
     return object;
 }
 
+// A child effect object: a particle emitter of `preset` and, when `clip` is given, a flat
+// source for it that plays whenever the object is shown.
+engine::GameObject& AddEffect(engine::Engine& engine, const char* name, engine::GameObject* parent,
+                              engine::ParticlePreset preset, const SoundManager::Clip& clip, bool loop) {
+    engine::GameObject& object = engine.CreateObject(name, parent);
+    object.SetActive(false);  // shown by the effects handler
+    object.AddComponent<engine::ParticleEmitter>(preset);
+    if (clip) {
+        auto& source = object.AddComponent<engine::AudioSource>();
+        source.SetClip(clip);
+        source.SetLoop(loop);
+        source.SetPlayOnAwake(true);
+    }
+    return object;
+}
+
+// The weather (two kinds of shower, lightning with thunder) and the powers' short effects on
+// the horse. The timers are the scene's: a first shower 3 minutes in, one every 6 minutes,
+// each 1.5 minutes long.
+EffectsHandler& AddEffectsHandler(engine::Engine& engine, const SoundKit& kit, OrvPlayer& horse) {
+    engine::GameObject& object = engine.CreateObject("EffectsHandler");
+    object.SetActive(false);  // filled in before it wakes
+    auto& effects = object.AddComponent<EffectsHandler>();
+    const auto clip = [&](const char* field) { return kit.Find(std::string("EffectsHandler.") + field); };
+
+    engine::GameObject& shower = AddEffect(engine, "Rain", &object, engine::ParticlePreset::Rain, clip("rainEffects"), true);
+    engine::GameObject& downpour = AddEffect(engine, "HeavyRain", &object, engine::ParticlePreset::Rain, clip("rainEffects"), true);
+    if (auto* heavy = downpour.GetComponent<engine::ParticleEmitter>()) heavy->settings.rate *= 2.0f;
+    effects.rainEffects = {engine::Ref<engine::GameObject>(shower), engine::Ref<engine::GameObject>(downpour)};
+
+    engine::GameObject& lightningObject = engine.CreateObject("ThunderAndLightening", &object);
+    lightningObject.transform().SetLocalPosition(horse.transform().position());
+    auto& lightning = lightningObject.AddComponent<engine::LightningStrike>();
+    lightning.radius = 400.0f;
+    lightning.thunderDelay = 1.2f;
+    auto& thunder = lightningObject.AddComponent<engine::AudioSource>();
+    thunder.SetClip(clip("thunderAndLightening"));
+    effects.thunderAndLightening = engine::Ref<engine::LightningStrike>(lightning);
+
+    engine::GameObject* onHorse = &horse.gameObject();
+    effects.thunderboltEffect = engine::Ref<engine::GameObject>(
+        AddEffect(engine, "ThunderboltEffect", onHorse, engine::ParticlePreset::Thunderbolt, clip("thunderboltEffect"), false));
+    effects.floorEffect = engine::Ref<engine::GameObject>(
+        AddEffect(engine, "FloorEffect", onHorse, engine::ParticlePreset::FloorGlow, clip("floorEffect"), true));
+    effects.heartEffect = engine::Ref<engine::GameObject>(
+        AddEffect(engine, "HeartEffect", onHorse, engine::ParticlePreset::Hearts, clip("heartEffect"), false));
+    object.SetActive(true);
+    return effects;
+}
+
+// The run's time of day on the sky clock, the horse's light and the haze following it.
+void AddDayNightClock(engine::GameObject& sky, OrvPlayer& horse, const GameWorld& world) {
+    engine::Engine& engine = sky.engine();
+    engine::GameObject& lightObject = engine.CreateObject("PlayerLight", &horse.gameObject());
+    lightObject.transform().SetLocalPosition({0.0f, 4.0f, 0.0f});
+    auto& light = lightObject.AddComponent<engine::Light>(engine::LightType::Point);
+    light.range = 14.0f;
+    light.color = {1.0f, 0.9f, 0.75f};
+    auto& clock = sky.AddComponent<DayNightClock>();
+    clock.playerLight = engine::Ref<engine::Light>(light);
+    if (engine::GameObject* haze = world.haze.Get()) clock.haze = engine::Ref<engine::Fog>(haze->GetComponent<engine::Fog>());
+}
+
 }  // namespace
 
 const SoundKit& GameplayScene::Sounds() {
@@ -132,12 +200,14 @@ void GameplayScene::Build(engine::Engine& engine) {
 
     engine::GameObject& sky = engine.CreateObject("SkyClock");
     sky.AddComponent<engine::SkyClock>();
+    AddDayNightClock(sky, horse, world);
     engine::Light& sun = AddSun(engine);
 
     engine::GameObject& miniMap = AddMap(engine, "miniMap", horse, false);
     engine::GameObject& fullMiniMap = AddMap(engine, "fullMiniMap", horse, true);
 
     SoundManager& sound = AddSoundManager(engine, kit);
+    EffectsHandler& effects = AddEffectsHandler(engine, kit, horse);
     GameplayInterface hud = GameplayInterface::Build(engine, kit.Find("UIController.upgradeSource"));
 
     engine::GameObject& controllerObject = engine.CreateObject("GameController");
@@ -147,6 +217,7 @@ void GameplayScene::Build(engine::Engine& engine) {
     game.notices = engine::Ref<GameNotices>(notices);
     notices.soundManager = engine::Ref<SoundManager>(sound);
     game.soundManager = engine::Ref<SoundManager>(sound);
+    game.effectsHandler = engine::Ref<EffectsHandler>(effects);
     game.shadowsLight = engine::Ref<engine::Light>(sun);
     game.player = engine::Ref<OrvPlayer>(horse);
     game.terrain = world.terrain;

@@ -92,7 +92,7 @@ TEST_F(SoundManagerScene, EverySourceSitsOnTheListenerWithItsClipAndTheStoredVol
 
 TEST_F(SoundManagerScene, MusicWaitsForTheClockAndCavesGiveBackTheLastChoice) {
     LoadGameplay(/*menuOpen=*/false);
-    Run(2.0);
+    RunUntil(0.3);  // the day-and-night clock asks 0.4 s after start
     SoundManager& s = sounds();
     EXPECT_FALSE(s.backgroundSource->isPlaying()) << "no music until the day-and-night clock asks";
 

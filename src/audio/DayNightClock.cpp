@@ -1,0 +1,67 @@
+#include "audio/DayNightClock.h"
+
+#include "data/Controller.h"
+#include "engine/core/Engine.h"
+#include "gameplay/GameController.h"
+
+namespace velmora {
+
+DayNightClock::StartSetting DayNightClock::SettingFor(int dayTimeValue) {
+    switch (dayTimeValue) {
+        case 0: return {0.2f, false, -2.0f};
+        case 1: return {0.7f, false, 0.0f};
+        case 2: return {0.3f, true, 4.5f};
+        default: return {0.3f, true, 12.0f};
+    }
+}
+
+engine::SkyClock* DayNightClock::Sky() const { return gameObject().GetComponent<engine::SkyClock>(); }
+
+void DayNightClock::Start() {
+    const StartSetting setting = SettingFor(Controller::GetDayTimeValue());
+    engine::SkyClock* sky = Sky();
+    if (sky) {
+        sky->progressTime = false;  // driven here, on physics steps
+        sky->sunMeshBrightness = setting.brightness;
+    }
+    if (engine::Light* light = playerLight.Get()) light->intensity = setting.brightness;
+    startedWithDayMusic_ = setting.isDay;
+    StartSequence(PlaySound(setting.isDay));
+    if (sky) sky->AddHours(setting.hours, true);
+    Controller::SetDayTimeValue();
+    if (sky) sky->dayLengthInMinutes = dayTime;
+    Invoke("ShortenDay", dayTime * 60.0f, [this] { ShortenDay(); });
+    if (sky) sky->AddHours(kFinalHours, true);
+    Update();
+}
+
+engine::Sequence DayNightClock::PlaySound(bool isDay) {
+    co_await engine::WaitForSeconds(kSoundDelay);
+    if (GameController* game = GameController::SharedController()) game->PlayBackgroundSound(isDay);
+}
+
+void DayNightClock::FixedUpdate() {
+    engine::SkyClock* sky = Sky();
+    if (!sky || sky->dayLengthInMinutes <= 0.0f) return;
+    const float step = engine().time().fixedDeltaTime;
+    sky->AddHours((step * 720.0f / sky->dayLengthInMinutes) / 3600.0f, false);
+}
+
+void DayNightClock::Update() {
+    engine::Fog* fog = haze.Get();
+    const engine::SkyClock* sky = Sky();
+    if (!fog || !sky) return;
+    fog->color = glm::mix(nightHazeColor, dayHazeColor, sky->Daylight());
+}
+
+void DayNightClock::ShortenDay() {
+    if (engine::SkyClock* sky = Sky()) sky->dayLengthInMinutes = nightTime;
+    Invoke("LongenDay", nightTime * 60.0f, [this] { LongenDay(); });
+}
+
+void DayNightClock::LongenDay() {
+    if (engine::SkyClock* sky = Sky()) sky->dayLengthInMinutes = dayTime;
+    Invoke("ShortenDay", dayTime * 60.0f, [this] { ShortenDay(); });
+}
+
+}  // namespace velmora

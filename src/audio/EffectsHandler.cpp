@@ -1,0 +1,124 @@
+#include "audio/EffectsHandler.h"
+
+#include "audio/SoundManager.h"
+#include "data/Controller.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
+#include "gameplay/GameController.h"
+
+namespace velmora {
+
+void EffectsHandler::Start() {
+    InvokeRepeating("AddRain", firstRainTime * 60.0f, otherRainTime * 60.0f, [this] { AddRain(); });
+    HideThunderBoltEffect();
+    HideHeartEffect();
+    HideFloorEffect();
+    HandleAdjustVolume(Controller::GetSFXValue());
+    if (engine::LightningStrike* lightning = thunderAndLightening.Get())
+        thunderSubscription_ = lightning->onThunder.Subscribe([this] { PlayThunder(); }, this);
+    Invoke("RegisterForVolumeEvents", 0.25f, [this] { RegisterForVolumeEvents(); });
+}
+
+void EffectsHandler::OnDestroy() {
+    UnRegisterForVolumeEvents();
+    if (engine::LightningStrike* lightning = thunderAndLightening.Get(); lightning && thunderSubscription_ != 0)
+        lightning->onThunder.Unsubscribe(thunderSubscription_);
+    thunderSubscription_ = 0;
+    CancelInvoke();
+}
+
+void EffectsHandler::AddRain() {
+    Invoke("RemoveRain", rainDuration * 60.0f, [this] { RemoveRain(); });
+    InvokeRepeating("AddLightening", kLighteningInterval, kLighteningInterval, [this] { AddLightening(); });
+    if (rainEffects.empty()) return;
+    const int pick = engine::Random::Shared().Range(0, static_cast<int>(rainEffects.size()));
+    if (engine::GameObject* rain = rainEffects[static_cast<std::size_t>(pick)].Get()) rain->SetActive(true);
+}
+
+void EffectsHandler::RemoveRain() {
+    CancelInvoke("AddLightening");
+    for (const auto& rain : rainEffects)
+        if (engine::GameObject* object = rain.Get()) object->SetActive(false);
+}
+
+void EffectsHandler::AddLightening() {
+    if (engine::LightningStrike* lightning = thunderAndLightening.Get()) lightning->IntenseStrike();
+}
+
+void EffectsHandler::PlayThunder() {
+    engine::LightningStrike* lightning = thunderAndLightening.Get();
+    if (!lightning) return;
+    if (auto* source = lightning->gameObject().GetComponent<engine::AudioSource>()) source->Play();
+}
+
+bool EffectsHandler::IsRaining() const {
+    for (const auto& rain : rainEffects)
+        if (const engine::GameObject* object = rain.Get(); object && object->activeSelf()) return true;
+    return false;
+}
+
+void EffectsHandler::ShowShort(engine::GameObject* effect) {
+    if (!effect) return;
+    if (effect->activeSelf()) effect->SetActive(false);  // starts over
+    effect->SetActive(true);
+}
+
+void EffectsHandler::ShowThunderEffect() {
+    ShowShort(thunderboltEffect.Get());
+    Invoke("HideThunderBoltEffect", kShortEffectTime, [this] { HideThunderBoltEffect(); });
+}
+
+void EffectsHandler::ShowFloorEffect() {
+    ShowShort(floorEffect.Get());
+    Invoke("HideFloorEffect", kShortEffectTime, [this] { HideFloorEffect(); });
+}
+
+void EffectsHandler::ShowHeartEffect() {
+    ShowShort(heartEffect.Get());
+    Invoke("HideHeartEffect", kShortEffectTime, [this] { HideHeartEffect(); });
+}
+
+void EffectsHandler::HideThunderBoltEffect() {
+    if (engine::GameObject* effect = thunderboltEffect.Get()) effect->SetActive(false);
+}
+
+void EffectsHandler::HideFloorEffect() {
+    if (engine::GameObject* effect = floorEffect.Get()) effect->SetActive(false);
+}
+
+void EffectsHandler::HideHeartEffect() {
+    if (engine::GameObject* effect = heartEffect.Get()) effect->SetActive(false);
+}
+
+void EffectsHandler::RegisterForVolumeEvents() {
+    GameController* game = GameController::SharedController();
+    SoundManager* sounds = game ? game->soundManager.Get() : nullptr;
+    if (!sounds || volumeSubscription_ != 0) return;
+    volumeSource_.Reset(sounds);
+    volumeSubscription_ = sounds->AdjustVolume.Subscribe([this](float volume) { HandleAdjustVolume(volume); }, this);
+}
+
+void EffectsHandler::UnRegisterForVolumeEvents() {
+    if (SoundManager* sounds = volumeSource_.Get(); sounds && volumeSubscription_ != 0)
+        sounds->AdjustVolume.Unsubscribe(volumeSubscription_);
+    volumeSubscription_ = 0;
+    volumeSource_.Reset();
+}
+
+void EffectsHandler::SetSourceVolume(engine::GameObject* object, float volume) {
+    if (!object) return;
+    if (auto* source = object->GetComponent<engine::AudioSource>()) source->SetVolume(volume);
+}
+
+void EffectsHandler::HandleAdjustVolume(float volume) {
+    for (const auto& rain : rainEffects) SetSourceVolume(rain.Get(), volume);
+    SetSourceVolume(thunderboltEffect.Get(), volume);
+    SetSourceVolume(floorEffect.Get(), volume);
+    SetSourceVolume(heartEffect.Get(), volume);
+    if (engine::LightningStrike* lightning = thunderAndLightening.Get()) {
+        lightning->thunderVolume = volume;
+        SetSourceVolume(&lightning->gameObject(), volume);
+    }
+}
+
+}  // namespace velmora
