@@ -430,9 +430,9 @@ bool StoredSettings::StoreAllPending(std::string* what, std::string* error) {
     *what = "write " + std::to_string(UnsavedChanges()) + " change(s)";
     if (!Exec("BEGIN IMMEDIATE", error)) return false;
     bool ok = true;
-    std::string rowWhat;
+    std::string row;  // what each row does; the batch is reported as a whole
     if (pendingDeleteAll_) ok = Step(removeAll_, error);
-    for (auto key = pending_.begin(); ok && key != pending_.end(); ++key) ok = StoreRow(*key, &rowWhat, error);
+    for (auto key = pending_.begin(); ok && key != pending_.end(); ++key) ok = StoreRow(*key, &row, error);
     if (ok) ok = Exec("COMMIT", error);
     // Some failures end the transaction by themselves; what is left of it must not stay open.
     if (!ok && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -504,6 +504,7 @@ void StoredSettings::Checkpoint() {
         sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
         const int code = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         if (code != SQLITE_OK) error = ErrorOf(db_);  // before the next statement replaces it
+        if (code != SQLITE_OK && error.empty()) error = sqlite3_errstr(code);
         sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         return code;
     };

@@ -8,12 +8,12 @@
 //
 // Every write is its own committed transaction, so it is in the file before the call returns
 // and survives the process being killed; writes made while a Transaction is held reach the
-// file together in one commit when it ends (all of them or none, even after a power cut). The log runs in WAL mode with synchronous=NORMAL:
-// a commit costs no fsync, and a power cut can lose only what was written since the last
-// checkpoint. Checkpoints run on a worker thread (WalCheckpointer) once the log passes
-// 1000 pages, and in Save(); only writes that never pause for a few ms make the game's
-// thread run one itself (at most once per 2000 log pages). Reads come from an
-// in-memory copy.
+// file together in one commit when it ends (all of them or none, even after a power cut).
+// The log runs in WAL mode with synchronous=NORMAL: a commit costs no fsync, and a power cut
+// can lose only what was written since the last checkpoint. Checkpoints run on a worker
+// thread (WalCheckpointer) once the log passes 1000 pages, and in Save(); only writes that
+// never pause for a few ms make the game's thread run one itself (at most once per 2000 log
+// pages). Reads come from an in-memory copy.
 //
 // Kinds are strict: a read of another kind than the entry holds gives the fallback
 // (GetString on an integer entry, GetInt on a float entry, GetFloat on an integer entry).
@@ -46,9 +46,10 @@ public:
     using Value = std::variant<std::int64_t, double, std::string>;
 
     // --- Lifecycle ---------------------------------------------------------------------
-    // Opens (or creates) the store at `file`. A file that is corrupt or not a database is
-    // moved aside to "<name>.corrupt-<UTC time>" (with its -wal/-shm files), one warning
-    // names the new path, and an empty store is started.
+    // Opens (or creates) the store at `file`. A file that is corrupt, not a database, or has
+    // a header SQLite cannot read ("unsupported file format") is moved aside to
+    // "<name>.corrupt-<UTC time>" (with its -wal/-shm files), one warning names the new path,
+    // and an empty store is started.
     // Returns nullptr, with the reason in `error`, only when nothing can be stored there
     // (the folder cannot be written, the file is locked or cannot be opened).
     static std::unique_ptr<StoredSettings> Open(const std::filesystem::path& file, std::string* error);
