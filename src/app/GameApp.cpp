@@ -6,11 +6,13 @@
 #include <spdlog/spdlog.h>
 
 #include "app/GameScenes.h"
+#include "app/SaveFailureNotice.h"
 #include "app/ScriptRunner.h"
 #include "data/Constants.h"
 #include "engine/core/Clock.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/DataDirLock.h"
 #include "engine/input/Input.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
@@ -31,11 +33,20 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() { Shutdown(); }
 
-bool GameApp::Setup() {
+bool GameApp::Setup(int* exitCode) {
+    *exitCode = kExitSetupFailed;
     std::string error;
     dataDir_ = engine::DataDir::Resolve(options_.dataDir, &error);
     const auto& dataDir = dataDir_;
     if (dataDir.empty()) {
+        std::fprintf(stderr, "velmora: %s\n", error.c_str());
+        return false;
+    }
+    // Before the saves are opened: a refused second game changes nothing in the folder.
+    engine::DataDirLock::Outcome held = engine::DataDirLock::Outcome::Failed;
+    folderLock_ = engine::DataDirLock::Acquire(dataDir, &held, &error);
+    if (!folderLock_) {
+        if (held == engine::DataDirLock::Outcome::InUse) *exitCode = kExitFolderInUse;
         std::fprintf(stderr, "velmora: %s\n", error.c_str());
         return false;
     }
@@ -67,14 +78,25 @@ int GameApp::Run() {
             return 2;
         }
     }
-    if (!Setup()) return 1;
-    if (options_.headless) return RunHeadless();
-    return RunWindowed();
+    int exitCode = kExitSetupFailed;
+    if (!Setup(&exitCode)) return exitCode;
+    return FinishSaves(options_.headless ? RunHeadless() : RunWindowed());
+}
+
+int GameApp::FinishSaves(int code) {
+    if (!settings_) return code;
+    settings_->Save();
+    const std::size_t unsaved = settings_->UnsavedChanges();
+    if (unsaved == 0) return code;
+    std::fprintf(stderr, "velmora: %zu change(s) to your progress could not be saved in %s (%s); they are lost\n",
+                 unsaved, settings_->Path().c_str(), settings_->WriteFailureReason().c_str());
+    return kExitProgressNotSaved;
 }
 
 void GameApp::StartGame(engine::Engine& engine) {
     engine.OnSceneChange([this] { settings_->Save(); });
     RegisterGameScenes(engine);
+    SaveFailureNotice::Create(engine);
     engine.scenes().LoadScene(kSplashScene);
     engine.Frame();  // builds the splash scene, which asks for the gameplay scene
 }

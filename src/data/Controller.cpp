@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -281,7 +282,14 @@ void Controller::Init() {
     const engine::Platform& platform = engine::Platform::Get();
     originalWidth = platform.screenWidth;
     originalHeight = platform.screenHeight;
-    if (!IsFirstRun()) return;
+    // The marker and the new game's entries reach the file in one commit: a start killed (or
+    // a power cut) half-way leaves all of them or none, never the marker alone.
+    engine::StoredSettings::Transaction together(engine::StoredSettings::Current());
+    if (IsFirstRun()) SetUpNewGame();
+    else RestoreMissingNewGameEntries();
+}
+
+void Controller::SetUpNewGame() {
     UpdateRewardVideoValue();
     SetStrength(strengthStartingValue);
     SetSpeed(speedStartingValue);
@@ -293,6 +301,41 @@ void Controller::Init() {
     UpdateAttackpgradePrice();
     SetMusicValue(1.0f);
     SetSFXValue(1.0f);
+}
+
+// A save left by an earlier build's killed first start has the marker without (some of) the
+// new game's entries: a horse of strength 0 that cannot move. Only what is absent is written.
+void Controller::RestoreMissingNewGameEntries() {
+    const struct {
+        std::string_view key;
+        std::int32_t value;
+    } integers[] = {
+        {rewardVideoKey, kFirstRewardVideoValue},
+        {strengthKey, strengthStartingValue},
+        {speedKey, speedStartingValue},
+        {magicKey, magicStartingValue},
+        {attackKey, attackStartingValue},
+        {speedUpgradePrice, upgradesStartingPrice},
+        {strengthUpgradePrice, upgradesStartingPrice},
+        {magicUpgradePrice, upgradesStartingPrice},
+        {attackUpgradePrice, upgradesStartingPrice},
+    };
+    std::vector<std::string_view> restored;
+    for (const auto& entry : integers) {
+        if (OrvPlayerPrefs::HasInt(entry.key)) continue;
+        OrvPlayerPrefs::SetInt(entry.key, entry.value);
+        restored.push_back(entry.key);
+    }
+    const engine::StoredSettings* store = engine::StoredSettings::Current();
+    for (std::string_view volume : {musicKey, sfxKey}) {
+        if (store == nullptr || store->HasKey(std::string(volume))) continue;
+        SetVolume(volume, 1.0f);
+        restored.push_back(volume);
+    }
+    if (!restored.empty())
+        spdlog::warn("The saved game lacked {} of its new-game entries (a first start that did not finish); "
+                     "they are set to their starting values, every other entry is kept.",
+                     restored.size());
 }
 
 }  // namespace velmora

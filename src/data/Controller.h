@@ -131,7 +131,8 @@ public:
     // True, and writes the first-run marker, when the marker is absent or empty.
     static bool IsFirstRun();
     // Once per program run: records the screen size; on the first run ever writes the new-game
-    // defaults.
+    // defaults, together with the first-run marker in one commit. On a later run, gives any
+    // new-game entry that is absent (a first start cut short by an earlier build) its default.
     static void Init();
 
     // --- Family members (1-4) -----------------------------------------------------------------
@@ -279,6 +280,10 @@ public:
     static inline std::int32_t originalWidth = 0;       // screen pixels when Init() first ran
     static inline std::int32_t originalHeight = 0;
     static inline bool shouldSwitchToUpgrades = false;  // menu opens on the upgrades panel
+
+private:
+    static void SetUpNewGame();
+    static void RestoreMissingNewGameEntries();
 };
 
 static_assert(Controller::amazonPackageName.substr(0, Controller::googlePackageName.size()) ==

@@ -44,6 +44,11 @@ void OrvPlayerPrefs::SetString(std::string_view key, std::string_view val) {
     }
 }
 
+bool OrvPlayerPrefs::HasInt(std::string_view key) {
+    const engine::StoredSettings* store = engine::StoredSettings::Current();
+    return store != nullptr && store->HasKey(GetKey(key));
+}
+
 std::string OrvPlayerPrefs::GetString(std::string_view key) {
     const engine::StoredSettings* store = engine::StoredSettings::Current();
     if (store == nullptr) return {};

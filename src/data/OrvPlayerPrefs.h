@@ -24,6 +24,8 @@ public:
     static std::int32_t GetInt(std::string_view key);
     // Stores `val` under `key` itself, unchanged.
     static void SetString(std::string_view key, std::string_view val);
+    // An integer entry is stored under GetKey(key), readable or not.
+    static bool HasInt(std::string_view key);
     // The string under `key`; empty when absent or when the entry is not a string.
     static std::string GetString(std::string_view key);
     // Deletes every entry of the settings map, also those written there directly.

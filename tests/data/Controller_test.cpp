@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "StoreFixture.h"
 #include "data/Controller.h"
@@ -74,18 +80,172 @@ TEST_F(ControllerTest, InitRunsOncePerProgramRunAndSetsUpOnlyTheFirstRun) {
     EXPECT_EQ(Controller::GetRewardVideoValue(), 300);
     EXPECT_EQ(Controller::originalWidth, kScreenWidth) << "the screen size is taken when Init first runs";
 
-    // The next program run, with the first-run marker in place, writes nothing.
+    // The next program run, with the first-run marker in place, sets up no new game: it only
+    // gives the new-game entries that are missing their starting values.
     StartNewProgramRun();
     store->DeleteKey("-1498984890Sqwedas");
     store->DeleteKey("SFX");
     const std::size_t entries = store->Count();
     Controller::Init();
-    EXPECT_EQ(store->Count(), entries);
-    EXPECT_EQ(Controller::GetStrength(), 0);
-    EXPECT_FLOAT_EQ(Controller::GetSFXValue(), 0.0f);
+    EXPECT_EQ(store->Count(), entries + 2);
+    EXPECT_EQ(Controller::GetStrength(), 250);
+    EXPECT_FLOAT_EQ(Controller::GetSFXValue(), 1.0f);
     EXPECT_EQ(Controller::GetRewardVideoValue(), 300);
     EXPECT_EQ(Controller::originalWidth, 640) << "a new run records the screen again";
     EXPECT_TRUE(Controller::isInitialized);
+}
+
+// --- A first start cut short -------------------------------------------------------------
+
+// The physical keys a first start writes: the marker, the nine integer entries, the volumes.
+std::vector<std::string> NewGameKeys() {
+    std::vector<std::string> keys = {std::string(Controller::firstRunKey), "Music", "SFX"};
+    for (std::string_view key : {Controller::rewardVideoKey, Controller::strengthKey, Controller::speedKey,
+                                 Controller::magicKey, Controller::attackKey, Controller::strengthUpgradePrice,
+                                 Controller::speedUpgradePrice, Controller::magicUpgradePrice,
+                                 Controller::attackUpgradePrice})
+        keys.push_back(OrvPlayerPrefs::GetKey(key));
+    return keys;
+}
+
+// How many of NewGameKeys() the file holds.
+std::size_t NewGameKeysIn(const std::filesystem::path& file) {
+    std::string error;
+    auto store = engine::StoredSettings::Open(file, &error);
+    EXPECT_NE(store, nullptr) << error;
+    if (!store) return 0;
+    std::size_t present = 0;
+    for (const auto& key : NewGameKeys()) present += store->HasKey(key) ? 1 : 0;
+    return present;
+}
+
+// The first start in a child process that SIGKILLs itself as its commit number `killAt` begins
+// (so commits 1..killAt-1 are in the log). Returns whether it was killed (false: it finished
+// with fewer commits than that).
+bool FirstStartKilledAtCommit(const std::filesystem::path& file, int killAt) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::string error;
+        auto store = engine::StoredSettings::Open(file, &error);
+        if (!store) _exit(2);
+        engine::StoredSettings::SetCurrent(store.get());
+        Controller::ResetRunValuesForTests();  // a new program, whatever the test ran before
+        int commits = 0;
+        store->SetCommitObserver([&] {
+            if (++commits == killAt) raise(SIGKILL);
+        });
+        Controller::Init();
+        _exit(0);  // without closing the store: the log stays as a crash leaves it
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+    return WIFSIGNALED(status);
+}
+
+// A power cut loses the end of the log: every cut at a frame boundary (4 KiB pages plus a
+// 24-byte frame header after the 32-byte log header), on a copy of the folder.
+void ExpectEveryCutOfTheLogHasAllOrNothing(const TestDir& dir) {
+    const auto log = dir / "prefs.db-wal";
+    if (!std::filesystem::exists(log)) return;
+    const std::string bytes = TestDir::ReadFile(log);
+    for (std::size_t length = 32; length <= bytes.size(); length += 4096 + 24) {
+        SCOPED_TRACE("log cut to " + std::to_string(length) + " bytes");
+        const auto copy = dir / "cut";
+        std::filesystem::remove_all(copy);
+        std::filesystem::create_directory(copy);
+        std::filesystem::copy_file(dir / "prefs.db", copy / "prefs.db");
+        std::ofstream(copy / "prefs.db-wal", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(length));
+        const std::size_t present = NewGameKeysIn(copy / "prefs.db");
+        EXPECT_TRUE(present == 0 || present == NewGameKeys().size()) << present << " of the new-game entries";
+    }
+    std::filesystem::remove_all(dir / "cut");
+}
+
+TEST_F(ControllerTest, AFirstStartKilledAtAnyCommitLeavesAllOrNothingAndTheNextStartPlays) {
+    int killAt = 1;
+    for (; killAt < 50; ++killAt) {
+        SCOPED_TRACE("killed as commit " + std::to_string(killAt) + " began");
+        engine::StoredSettings::SetCurrent(nullptr);
+        store.reset();  // the child has the file to itself, as a first start would
+        for (const char* name : {"prefs.db", "prefs.db-wal", "prefs.db-shm"}) std::filesystem::remove(dir / name);
+        const bool killed = FirstStartKilledAtCommit(dir / "prefs.db", killAt);
+
+        ExpectEveryCutOfTheLogHasAllOrNothing(dir);
+        const std::size_t present = NewGameKeysIn(dir / "prefs.db");
+        EXPECT_TRUE(present == 0 || present == NewGameKeys().size()) << present << " of the new-game entries";
+
+        StartNewProgramRun();
+        Controller::Init();
+        EXPECT_EQ(Controller::GetStrength(), 250);
+        EXPECT_EQ(Controller::GetSpeed(), 10);
+        EXPECT_EQ(Controller::GetAttackUpgradePrice(), 100);
+        EXPECT_EQ(Controller::GetRewardVideoValue(), 200);
+        EXPECT_FLOAT_EQ(Controller::GetMusicValue(), 1.0f);
+        EXPECT_FLOAT_EQ(Controller::GetSFXValue(), 1.0f);
+        EXPECT_EQ(OrvPlayerPrefs::GetString(Controller::firstRunKey), "asdlsdkasdsa");
+        if (!killed) break;
+    }
+    EXPECT_GT(killAt, 1) << "the first start commits at least once";
+    EXPECT_LT(killAt, 4) << "the first start commits its new game at once";
+    EXPECT_LT(killAt, 50) << "the first start never finished";
+}
+
+TEST_F(ControllerTest, AMarkerWithoutTheNewGameGetsOnlyTheMissingDefaults) {
+    const std::string strength = OrvPlayerPrefs::GetKey(Controller::strengthKey);
+    const std::string speed = OrvPlayerPrefs::GetKey(Controller::speedKey);
+    const std::string reward = OrvPlayerPrefs::GetKey(Controller::rewardVideoKey);
+    const struct Case {
+        const char* name;
+        std::function<void(engine::StoredSettings&)> stored;  // besides the marker
+        std::int32_t strength, speed, rewardVideo;
+        float music, sfx;
+    } cases[] = {
+        {"the marker alone", [](engine::StoredSettings&) {}, 250, 10, 200, 1.0f, 1.0f},
+        {"some entries written, some with values the player chose",
+         [&](engine::StoredSettings& s) {
+             s.SetString(strength, "330$330");
+             s.SetString(reward, "500$500");
+             s.SetFloat("Music", 0.0f);  // muted on purpose
+         },
+         330, 10, 500, 0.0f, 1.0f},
+        {"an entry that exists but does not read as a number stays as it is",
+         [&](engine::StoredSettings& s) {
+             s.SetString(speed, "garbage");
+             s.SetFloat("SFX", 0.25f);
+         },
+         250, 0, 200, 1.0f, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->DeleteAll();
+        OrvPlayerPrefs::SetString(Controller::firstRunKey, "asdlsdkasdsa");
+        c.stored(*store);
+        OrvPlayerPrefs::SetInt(Controller::currencyKey, 1234);  // progress of its own
+        StartNewProgramRun();
+        Controller::Init();
+        EXPECT_EQ(Controller::GetStrength(), c.strength);
+        EXPECT_EQ(Controller::GetSpeed(), c.speed);
+        EXPECT_EQ(Controller::GetMagic(), 10);
+        EXPECT_EQ(Controller::GetAttack(), 70);
+        EXPECT_EQ(Controller::GetStrengthUpgradePrice(), 100);
+        EXPECT_EQ(Controller::GetRewardVideoValue(), c.rewardVideo);
+        EXPECT_FLOAT_EQ(Controller::GetMusicValue(), c.music);
+        EXPECT_FLOAT_EQ(Controller::GetSFXValue(), c.sfx);
+        EXPECT_EQ(Controller::GetCurrency(), 1234);
+        EXPECT_EQ(store->Count(), NewGameKeys().size() + 1);
+        if (c.speed == 0) {
+            EXPECT_EQ(RawString(speed), "garbage");
+        }
+
+        // Repaired once: the next start writes nothing.
+        StartNewProgramRun();
+        int commits = 0;
+        store->SetCommitObserver([&] { ++commits; });
+        Controller::Init();
+        EXPECT_EQ(commits, 0);
+        store->SetCommitObserver(nullptr);
+    }
 }
 
 TEST_F(ControllerTest, AnEmptyFirstRunMarkerCountsAsAFirstRun) {

@@ -1,7 +1,9 @@
 #pragma once
 // Runs the game's binary as a child process and collects what it printed.
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -42,4 +44,20 @@ inline ProgramResult RunWindowedProgram(const std::string& binary, const std::ve
     env.push_back(binary);
     env.insert(env.end(), args.begin(), args.end());
     return RunProgram("/usr/bin/env", env);
+}
+
+// Starts `binary` as a child process that runs on while the test goes on, its stdout and
+// stderr into `outputFile`. The process id, or -1. The caller ends and reaps it (kill, waitpid).
+inline pid_t StartProgram(const std::string& binary, const std::vector<std::string>& args,
+                          const std::string& outputFile) {
+    const pid_t child = ::fork();
+    if (child != 0) return child;
+    const int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0) ::_exit(127);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(binary.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(binary.c_str(), argv.data());
+    ::_exit(127);
 }

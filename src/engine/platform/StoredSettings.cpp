@@ -196,8 +196,9 @@ StoredSettings::OpenOutcome StoredSettings::OpenDatabase(std::string* reason) {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
     // Runs one statement, handing each first-column text to `row`. Damage reported by SQLite
-    // means corrupt; once the schema is being read (`schemaStage`), so does any plain error,
-    // since a table that is not shaped like ours is not our store.
+    // means corrupt; once the header and schema are being read (`schemaStage`), so does any
+    // plain error: SQLite calls a header it cannot read "unsupported file format", and a
+    // table that is not shaped like ours is not our store.
     auto run = [&](const char* sql, bool schemaStage, auto&& row) -> OpenOutcome {
         sqlite3_stmt* statement = nullptr;
         int code = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
@@ -219,7 +220,8 @@ StoredSettings::OpenOutcome StoredSettings::OpenDatabase(std::string* reason) {
 
     std::string check;
     // Read-only, so a damaged file is still byte for byte what it was when it is set aside.
-    OpenOutcome outcome = run("PRAGMA quick_check", false, [&](const char* line) {
+    // The first statement to read the header and the schema.
+    OpenOutcome outcome = run("PRAGMA quick_check", true, [&](const char* line) {
         if (!check.empty()) check += "; ";
         check += line;
     });
@@ -262,7 +264,13 @@ StoredSettings::OpenOutcome StoredSettings::OpenDatabase(std::string* reason) {
             case SQLITE_FLOAT:
                 entries_[std::move(key)] = sqlite3_column_double(select, 1);
                 break;
-            case SQLITE_TEXT:
+            case SQLITE_TEXT: {
+                // As text, so that SQLite converts a UTF-16 database's text to UTF-8.
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+                const auto size = static_cast<std::size_t>(sqlite3_column_bytes(select, 1));
+                entries_[std::move(key)] = text ? std::string(text, size) : std::string();
+                break;
+            }
             case SQLITE_BLOB: {
                 const auto* bytes = static_cast<const char*>(sqlite3_column_blob(select, 1));
                 const auto size = static_cast<std::size_t>(sqlite3_column_bytes(select, 1));
@@ -307,7 +315,10 @@ void StoredSettings::CloseDatabase() {
 }
 
 StoredSettings::~StoredSettings() {
-    if (db_) FlushPending();
+    transactionDepth_ = 0;  // nothing is held back any more: this is the last chance to write
+    if (db_ && !FlushPending())
+        spdlog::error("Stored settings at '{}' closed with {} change(s) that could not be saved ({}); they are lost.",
+                      path_.string(), UnsavedChanges(), writeFailureReason_);
     checkpointer_.reset();  // first: closing the last connection checkpoints and removes the log
     CloseDatabase();
     if (gCurrent == this) gCurrent = nullptr;
@@ -350,13 +361,17 @@ void StoredSettings::SetFloat(const std::string& key, float value) {
 
 void StoredSettings::SetString(const std::string& key, const std::string& value) { Write(key, value); }
 
+StoredSettings::Transaction::Transaction(StoredSettings* store) : store_(store) {
+    if (store_) ++store_->transactionDepth_;
+}
+
+StoredSettings::Transaction::~Transaction() {
+    if (!store_) return;
+    if (--store_->transactionDepth_ == 0) store_->FlushPending();
+}
+
 void StoredSettings::Write(const std::string& key, const Value& value) {
     entries_.insert_or_assign(key, value);
-    if (pending_.empty() && !pendingDeleteAll_) {  // the usual case: nothing held back
-        if (StoreRow(key)) ClearFailure();
-        else pending_.insert(key);
-        return;
-    }
     pending_.insert(key);
     FlushPending();
 }
@@ -374,25 +389,29 @@ void StoredSettings::DeleteAll() {
     FlushPending();
 }
 
-bool StoredSettings::Step(sqlite3_stmt* statement, const std::string& what) {
+// The message is read at once: any later statement (even a ROLLBACK) replaces it.
+bool StoredSettings::Step(sqlite3_stmt* statement, std::string* error) {
     const int rc = sqlite3_step(statement);
-    const std::string detail = rc == SQLITE_DONE ? std::string() : ErrorOf(db_);
+    if (rc != SQLITE_DONE) *error = ErrorOf(db_);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (rc == SQLITE_DONE) return true;
-    ReportFailure("Stored settings at '" + path_.string() + "' could not " + what + ": " + detail +
-                  "; the value is kept in memory and written again with the next change or Save().");
+    return rc == SQLITE_DONE;
+}
+
+bool StoredSettings::Exec(const char* sql, std::string* error) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    *error = ErrorOf(db_);
     return false;
 }
 
-// One autocommit statement: its own committed transaction.
-bool StoredSettings::StoreRow(const std::string& key) {
-    if (!db_) return false;
+bool StoredSettings::StoreRow(const std::string& key, std::string* what, std::string* error) {
     const auto it = entries_.find(key);
     if (it == entries_.end()) {
+        *what = "delete '" + key + "'";
         sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        return Step(remove_, "delete '" + key + "'");
+        return Step(remove_, error);
     }
+    *what = "write '" + key + "'";
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     const Value& value = it->second;
     if (const auto* i = std::get_if<std::int64_t>(&value)) {
@@ -403,52 +422,104 @@ bool StoredSettings::StoreRow(const std::string& key) {
         const auto& s = std::get<std::string>(value);
         sqlite3_bind_text(upsert_, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
     }
-    return Step(upsert_, "write '" + key + "'");
+    return Step(upsert_, error);
+}
+
+// Several changes go in one explicit transaction, so the file has all of them or none.
+bool StoredSettings::StoreAllPending(std::string* what, std::string* error) {
+    *what = "write " + std::to_string(UnsavedChanges()) + " change(s)";
+    if (!Exec("BEGIN IMMEDIATE", error)) return false;
+    bool ok = true;
+    std::string row;  // what each row does; the batch is reported as a whole
+    if (pendingDeleteAll_) ok = Step(removeAll_, error);
+    for (auto key = pending_.begin(); ok && key != pending_.end(); ++key) ok = StoreRow(*key, &row, error);
+    if (ok) ok = Exec("COMMIT", error);
+    // Some failures end the transaction by themselves; what is left of it must not stay open.
+    if (!ok && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok;
 }
 
 bool StoredSettings::FlushPending() {
-    if (pendingDeleteAll_) {
-        if (!db_ || !Step(removeAll_, "delete all entries")) return false;
-        pendingDeleteAll_ = false;
+    if (transactionDepth_ > 0) return false;
+    const std::size_t changes = UnsavedChanges();
+    if (changes == 0) return true;
+    std::string what = "write";
+    std::string error = "the database is closed";
+    bool stored = false;
+    if (db_) {
+        // One change: one autocommit statement, the usual case and the cheapest.
+        stored = changes == 1 && !pendingDeleteAll_ ? StoreRow(*pending_.begin(), &what, &error)
+                                                    : StoreAllPending(&what, &error);
     }
-    while (!pending_.empty()) {
-        const std::string key = *pending_.begin();
-        pending_.erase(pending_.begin());
-        if (!StoreRow(key)) {
-            pending_.insert(key);
-            return false;
-        }
+    if (!stored) {
+        ReportWriteFailure(what, error);
+        return false;
     }
-    ClearFailure();
+    pending_.clear();
+    pendingDeleteAll_ = false;
+    if (writeFailing_) {
+        spdlog::info("Stored settings at '{}' are written again; the {} held-back change(s) are now in the file.",
+                     path_.string(), changes);
+        writeFailing_ = false;
+        lastError_.clear();
+        writeFailureReason_.clear();
+    }
     return true;
 }
 
-void StoredSettings::ClearFailure() {
-    if (!failing_) return;
-    spdlog::info("Stored settings at '{}' are written again; nothing was lost.", path_.string());
-    failing_ = false;
-    lastError_.clear();
+void StoredSettings::SetCommitObserver(std::function<void()> observer) {
+    commitObserver_ = std::move(observer);
+    if (!db_) return;
+    if (!commitObserver_) {
+        sqlite3_commit_hook(db_, nullptr, nullptr);
+        return;
+    }
+    sqlite3_commit_hook(
+        db_,
+        [](void* self) {
+            static_cast<StoredSettings*>(self)->commitObserver_();
+            return 0;  // go on with the commit
+        },
+        this);
 }
 
-void StoredSettings::ReportFailure(const std::string& message) {
-    lastError_ = message;
-    if (!failing_) spdlog::error("{}", message);  // once per failing spell, not once per write
-    failing_ = true;
+void StoredSettings::ReportWriteFailure(const std::string& what, const std::string& error) {
+    writeFailureReason_ = error;
+    lastError_ = "Stored settings at '" + path_.string() + "' could not " + what + ": " + error + "; " +
+                 std::to_string(UnsavedChanges()) +
+                 " change(s) not saved yet, kept in memory and tried again with the next change or Save().";
+    if (!writeFailing_) spdlog::error("{}", lastError_);  // once per failing spell, not once per write
+    writeFailing_ = true;
 }
 
 void StoredSettings::Save() {
     if (!db_ || !FlushPending()) return;
+    Checkpoint();
+}
+
+void StoredSettings::Checkpoint() {
+    std::string error;
     auto checkpoint = [&] {
         // FULL around the checkpoint: the log is synced before it is copied, the file after.
         sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
         const int code = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (code != SQLITE_OK) error = ErrorOf(db_);  // before the next statement replaces it
+        if (code != SQLITE_OK && error.empty()) error = sqlite3_errstr(code);
         sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         return code;
     };
     const int rc = checkpointer_ ? checkpointer_->Exclusive(checkpoint) : checkpoint();
-    if (rc != SQLITE_OK)
-        ReportFailure("Stored settings at '" + path_.string() + "' could not be checkpointed: " + sqlite3_errstr(rc) +
-                      " (" + ErrorOf(db_) + "); every write is still in the log.");
+    if (rc == SQLITE_OK) {
+        if (!checkpointError_.empty())
+            spdlog::info("Stored settings at '{}' are checkpointed into the main file again.", path_.string());
+        checkpointError_.clear();
+        return;
+    }
+    if (checkpointError_.empty())
+        spdlog::warn("Stored settings at '{}' could not be checkpointed: {}; the writes stay in the write-ahead log "
+                     "(safe if the game stops, not yet against a power cut) and are copied at the next Save().",
+                     path_.string(), error);
+    checkpointError_ = error;
 }
 
 }  // namespace engine

@@ -10,10 +10,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <limits>
 #include <optional>
 #include <random>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -303,6 +306,34 @@ TEST_F(StoredSettingsTest, CurrentIsClearedWhenItsStoreGoes) {
     EXPECT_EQ(StoredSettings::Current(), nullptr);
 }
 
+// A save re-encoded as UTF-16 (any SQLite tool can make one) reads exactly as the UTF-8 one.
+TEST_F(StoredSettingsTest, TextOfAUtf16DatabaseReadsAsUtf8) {
+    const std::string name = "\xc3\x84lva \xe2\x9c\x93";  // "Älva ✓"
+    for (const char* encoding : {"UTF-16le", "UTF-16be"}) {
+        SCOPED_TRACE(encoding);
+        for (const char* companion : {"", "-wal", "-shm"}) fs::remove(file_.string() + companion);
+        {
+            RawDb raw(file_);
+            raw.Exec(std::string("PRAGMA encoding='") + encoding + "'");
+            raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value) WITHOUT ROWID;"
+                     "INSERT INTO prefs VALUES('-1000Mlksdlasksalklk', '500$500'), ('name', '" + name + "'),"
+                     "('count', 4), ('volume', 0.5), ('raw', x'610062')");
+            EXPECT_EQ(raw.Text("PRAGMA encoding"), encoding);
+        }
+        {
+            auto store = OpenStore();
+            EXPECT_EQ(store->GetString("-1000Mlksdlasksalklk"), "500$500");
+            EXPECT_EQ(store->GetString("name"), name);
+            EXPECT_EQ(store->GetInt("count"), 4);
+            EXPECT_EQ(store->GetFloat("volume"), 0.5f);
+            EXPECT_EQ(store->GetString("raw"), std::string("a\0b", 3));
+            store->SetString("written", name);
+            EXPECT_EQ(store->LastError(), "");
+        }
+        EXPECT_EQ(OpenStore()->GetString("written"), name);
+    }
+}
+
 // --- Damaged and impossible files ------------------------------------------------------------
 
 std::string RealDatabaseBytes(const fs::path& scratch) {
@@ -347,6 +378,9 @@ TEST_F(StoredSettingsTest, CorruptFileIsSetAsideIntactAndAnEmptyStoreStarts) {
         {"truncated rollback-mode database", [&](const std::string&) { return rollback.substr(0, 60000); }, ""},
         {"pages overwritten", [&](const std::string& r) { return r.substr(0, 8192) + randomBytes(r.size() - 8192); }, ""},
         {"text file", [](const std::string&) { return std::string("volume=1\nmusic=0\n"); }, ""},
+        // SQLite answers "unsupported file format" for a schema format it does not know.
+        {"schema format from a newer program",
+         [](const std::string& r) { return r.substr(0, 44) + std::string("\0\0\0\x05", 4) + r.substr(48); }, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -425,33 +459,181 @@ TEST_F(StoredSettingsTest, UnwritablePlaceGivesNullAndAReason) {
 
 // --- Failures at run time --------------------------------------------------------------------
 
-TEST_F(StoredSettingsTest, WriteBlockedByAnotherProcessIsKeptAndWrittenLater) {
-    LogCapture log;
-    auto store = OpenStore();
-    store->SetInt("before", 1);
-    {
-        RawDb other(file_);
-        other.Exec("BEGIN IMMEDIATE");  // holds the write lock like a second copy of the game
+// How a write can come to fail, and how the test ends that again (none: it cannot be ended).
+struct WriteFailureCase {
+    std::string name;
+    std::function<void(const fs::path& file)> beforeOpen;  // may be empty
+    std::function<std::function<void()>(const fs::path& file, StoredSettings& store)> start;  // returns the end
+    std::string sqliteSays;  // in SQLite's own message
+    bool recovers = true;
+};
+
+// Every log line that tells the player their changes are safe.
+std::vector<std::string> Reassurances(const LogCapture& log) {
+    std::vector<std::string> out;
+    for (const char* level : {"info", "warning", "error"})
+        for (const auto& line : log.Lines(level))
+            if (line.find("nothing was lost") != std::string::npos || line.find("not an error") != std::string::npos ||
+                line.find("written again") != std::string::npos)
+                out.push_back(line);
+    return out;
+}
+
+TEST_F(StoredSettingsTest, FailedWritesAreReportedTruthfullyKeptAndWrittenLater) {
+    const std::vector<WriteFailureCase> cases = {
+        {"another process holds the write lock", nullptr,
+         [](const fs::path& file, StoredSettings&) -> std::function<void()> {
+             auto other = std::make_shared<RawDb>(file);
+             other->Exec("BEGIN IMMEDIATE");  // as a second copy of the game would
+             return [other] { other->Exec("ROLLBACK"); };
+         },
+         "database is locked"},
+        {"read-only file",
+         [](const fs::path& file) {
+             // Write version 3 in the header: SQLite opens the file but writes nothing to it
+             // (permission bits would not stop a test run as root).
+             std::string bytes = TestDir::ReadFile(file);
+             bytes[18] = 3;
+             std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+         },
+         [](const fs::path&, StoredSettings&) -> std::function<void()> { return [] {}; },
+         "readonly database", false},
+        {"disk full (file size limit)", nullptr,
+         [](const fs::path& file, StoredSettings& store) -> std::function<void()> {
+             std::signal(SIGXFSZ, SIG_IGN);
+             rlimit previous{};
+             getrlimit(RLIMIT_FSIZE, &previous);
+             rlimit small = previous;
+             small.rlim_cur = fs::file_size(fs::path(file.string() + "-wal")) + 8192;
+             setrlimit(RLIMIT_FSIZE, &small);
+             store.SetString("big", std::string(200000, 'b'));  // does not fit
+             return [previous] {
+                 setrlimit(RLIMIT_FSIZE, &previous);
+                 std::signal(SIGXFSZ, SIG_DFL);
+             };
+         },
+         "disk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* companion : {"", "-wal", "-shm"}) fs::remove(file_.string() + companion);
+        OpenStore()->SetInt("before", 1);
+        if (c.beforeOpen) c.beforeOpen(file_);
+
+        LogCapture log;
+        auto store = OpenStore();
+        ASSERT_NE(store, nullptr);
+        const std::function<void()> end = c.start(file_, *store);
         store->SetInt("k", 7);
         store->SetString("j", "eight");
         store->DeleteKey("before");
+        store->Save();  // fails too, and must not pretend otherwise
         EXPECT_EQ(store->GetInt("k"), 7);
         EXPECT_EQ(store->GetString("j"), "eight");
         EXPECT_FALSE(store->HasKey("before"));
         EXPECT_NE(store->LastError(), "");
-        EXPECT_EQ(log.Lines("error").size(), 1u);
+        EXPECT_NE(store->WriteFailureReason().find(c.sqliteSays), std::string::npos) << store->WriteFailureReason();
+        EXPECT_GE(store->UnsavedChanges(), 3u);
+        const auto errors = log.Lines("error");
+        ASSERT_EQ(errors.size(), 1u) << "one line per failing spell";
+        EXPECT_NE(errors[0].find(c.sqliteSays), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(" 1 change(s) not saved"), std::string::npos) << errors[0];
+        EXPECT_EQ(Reassurances(log), std::vector<std::string>{});
+        end();
+        if (!c.recovers) {
+            store.reset();
+            EXPECT_EQ(log.Lines("error").size(), 2u);
+            EXPECT_NE(log.Lines("error").back().find("they are lost"), std::string::npos);
+            continue;
+        }
+
+        store->SetFloat("m", 9.0f);
+        EXPECT_EQ(store->LastError(), "");
+        EXPECT_EQ(store->WriteFailureReason(), "");
+        EXPECT_EQ(store->UnsavedChanges(), 0u);
+        const auto infos = log.Lines("info");
+        ASSERT_FALSE(infos.empty());
+        EXPECT_NE(infos.back().find("change(s) are now in the file"), std::string::npos) << infos.back();
+        store.reset();
+
+        auto reopened = OpenStore();
+        EXPECT_EQ(reopened->GetInt("k"), 7);
+        EXPECT_EQ(reopened->GetString("j"), "eight");
+        EXPECT_EQ(reopened->GetFloat("m"), 9.0f);
+        EXPECT_FALSE(reopened->HasKey("before"));
+    }
+}
+
+// A reader on an old snapshot stops a full checkpoint. The writes themselves are fine: that
+// must neither be reported as lost writes nor cleared by the next write.
+TEST_F(StoredSettingsTest, CheckpointFailureIsKeptApartFromWriteFailures) {
+    LogCapture log;
+    auto store = OpenStore();
+    store->SetInt("a", 1);
+    {
+        RawDb reader(file_);
+        reader.Exec("BEGIN");
+        EXPECT_EQ(reader.Text("SELECT count(*) FROM prefs"), "1");  // holds its snapshot
+        store->SetInt("b", 2);
+        store->Save();
+        store->Save();
+        store->SetInt("c", 3);
+        EXPECT_EQ(store->LastError(), "");
+        EXPECT_EQ(store->UnsavedChanges(), 0u);
+        EXPECT_NE(store->CheckpointError(), "");
+        const auto warnings = log.Lines("warning");
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("could not be checkpointed: database is locked"), std::string::npos) << warnings[0];
+        EXPECT_EQ(log.Lines("error"), std::vector<std::string>{});
+        EXPECT_EQ(Reassurances(log), std::vector<std::string>{});
+        reader.Exec("COMMIT");
+    }
+    store->Save();
+    EXPECT_EQ(store->CheckpointError(), "");
+    EXPECT_EQ(fs::file_size(dir_ / "prefs.db-wal"), 0u);
+    ASSERT_FALSE(log.Lines("info").empty());
+    EXPECT_NE(log.Lines("info").back().find("checkpointed into the main file again"), std::string::npos);
+}
+
+// Counts the commits SQLite makes.
+TEST_F(StoredSettingsTest, WritesOfATransactionReachTheFileInOneCommit) {
+    auto store = OpenStore();
+    int commits = 0;
+    store->SetCommitObserver([&] { ++commits; });
+    store->SetInt("alone", 1);
+    EXPECT_EQ(commits, 1);
+    {
+        StoredSettings::Transaction outer(store.get());
+        store->SetInt("a", 1);
+        {
+            StoredSettings::Transaction inner(store.get());
+            store->SetString("b", "two");
+            store->DeleteKey("alone");
+        }
+        store->SetFloat("c", 3.0f);
+        EXPECT_EQ(store->GetString("b"), "two") << "reads see the writes at once";
+        EXPECT_EQ(RawDb(file_).Text("SELECT group_concat(key) FROM prefs"), "alone") << "the file not yet";
+        EXPECT_EQ(commits, 1);
+    }
+    EXPECT_EQ(commits, 2);
+    EXPECT_EQ(RawDb(file_).Text("SELECT group_concat(key) FROM prefs ORDER BY key"), "a,b,c");
+
+    // Held back by a lock, the whole transaction waits and is written as one later.
+    {
+        RawDb other(file_);
+        other.Exec("BEGIN IMMEDIATE");
+        {
+            StoredSettings::Transaction together(store.get());
+            store->SetInt("x", 1);
+            store->SetInt("y", 2);
+        }
+        EXPECT_EQ(store->UnsavedChanges(), 2u);
         other.Exec("ROLLBACK");
     }
-    store->SetFloat("m", 9.0f);
-    EXPECT_EQ(store->LastError(), "");
-    store.reset();
-
-    auto reopened = OpenStore();
-    EXPECT_EQ(reopened->Count(), 3u);
-    EXPECT_EQ(reopened->GetInt("k"), 7);
-    EXPECT_EQ(reopened->GetString("j"), "eight");
-    EXPECT_EQ(reopened->GetFloat("m"), 9.0f);
-    EXPECT_FALSE(reopened->HasKey("before"));
+    store->SetInt("z", 3);
+    EXPECT_EQ(commits, 3);
+    EXPECT_EQ(RawDb(file_).Text("SELECT group_concat(key) FROM prefs ORDER BY key"), "a,b,c,x,y,z");
+    StoredSettings::Transaction none(nullptr);  // no store: nothing to do
 }
 
 TEST_F(StoredSettingsTest, DeleteAllBlockedByAnotherProcessReachesTheFileOnSave) {
