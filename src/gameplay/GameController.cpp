@@ -26,6 +26,13 @@ using PlayerState = Constants::PlayerState;
 engine::Ref<GameController> GameController::sharedInstance;
 
 namespace {
+// Names of this component's scheduled calls (made once; each names the member it calls).
+const engine::InvokeName kPauseGameAfterDelayCall{"PauseGameAfterDelay"};
+const engine::InvokeName kHideMessageLabelCall{"HideMessageLabel"};
+const engine::InvokeName kShowLowEnergyLabelCall{"ShowLowEnergyLabel"};
+const engine::InvokeName kHideLowEnergyLabelCall{"HideLowEnergyLabel"};
+const engine::InvokeName kRemoveHelpLabelCall{"RemoveHelpLabel"};
+const engine::InvokeName kShowGameWonCall{"ShowGameWon"};
 constexpr float kBlinkStep = 0.25f;          // seconds between blink steps of a notice
 constexpr float kLowEnergyFlash = 0.5f;      // seconds on, then off, of the low-level warning
 constexpr int kLowEnergyFlashes = 6;
@@ -68,7 +75,7 @@ void GameController::Start() {
 
     SubscribeJoystick();
     StartSequence(LoadingSequence());
-    Invoke("PauseGameAfterDelay", 0.5f, [this] { PauseGameAfterDelay(); });
+    Invoke(kPauseGameAfterDelayCall, 0.5f, [this] { PauseGameAfterDelay(); });
 }
 
 void GameController::Update() {
@@ -145,7 +152,7 @@ void GameController::ShowStartingHint() {
         ui->SetMessageText(hint);
         ui->ShowMessageText();
     }
-    Invoke("HideMessageLabel", kStartingHintSeconds, [this] { HideMessageLabel(); });
+    Invoke(kHideMessageLabelCall, kStartingHintSeconds, [this] { HideMessageLabel(); });
 }
 
 // --- commands ---------------------------------------------------------------------------------
@@ -322,8 +329,8 @@ void GameController::ShowGameOverItems(int /*stars*/) {
     runEnded_ = true;
     // The enemy spawner would be stopped here; the scene has none yet.
     UpdateGameOverUI();
-    CancelInvoke("ShowLowEnergyLabel");
-    CancelInvoke("HideLowEnergyLabel");
+    CancelInvoke(kShowLowEnergyLabelCall);
+    CancelInvoke(kHideLowEnergyLabelCall);
     auto* ui = uiController.Get();
     if (ui) {
         ui->HideMessageText();
@@ -369,7 +376,7 @@ void GameController::ShowTipText(const std::string& text, float delay) {
         ui->SetMessageText(text);
         ui->ShowMessageText();
     }
-    Invoke("HideMessageLabel", delay, [this] { HideMessageLabel(); });
+    Invoke(kHideMessageLabelCall, delay, [this] { HideMessageLabel(); });
 }
 
 void GameController::HideMessageLabel() {
@@ -447,12 +454,12 @@ void GameController::AnswerHelpCall(Constants::HelpState result) {
                                                                 : "You don't have any Family yet");
         ui->ShowHelpText();
     }
-    CancelInvoke("RemoveHelpLabel");
-    Invoke("RemoveHelpLabel", kHelpLabelSeconds, [this] { RemoveHelpLabel(); });
+    CancelInvoke(kRemoveHelpLabelCall);
+    Invoke(kRemoveHelpLabelCall, kHelpLabelSeconds, [this] { RemoveHelpLabel(); });
 }
 
 void GameController::RemoveHelpLabel() {
-    CancelInvoke("RemoveHelpLabel");
+    CancelInvoke(kRemoveHelpLabelCall);
     if (auto* ui = uiController.Get()) ui->HideHelpText();
 }
 
@@ -483,7 +490,7 @@ void GameController::ShowGameWon() {
     ShowAchNotification("You Won The Game!!!!", 40);
 }
 
-void GameController::ShowGameWonAlert() { Invoke("ShowGameWon", 1.0f, [this] { ShowGameWon(); }); }
+void GameController::ShowGameWonAlert() { Invoke(kShowGameWonCall, 1.0f, [this] { ShowGameWon(); }); }
 
 void GameController::PlayHomeCompleteSound() {
     if (auto* sound = soundManager.Get()) sound->PlayHomeCompleteSound();
@@ -504,13 +511,13 @@ void GameController::SliderLessThan20(const std::string& text) {
 
 void GameController::ShowLowEnergyLabel() {
     if (auto* ui = uiController.Get()) ui->ShowMessageText();
-    Invoke("HideLowEnergyLabel", kLowEnergyFlash, [this] { HideLowEnergyLabel(); });
+    Invoke(kHideLowEnergyLabelCall, kLowEnergyFlash, [this] { HideLowEnergyLabel(); });
 }
 
 void GameController::HideLowEnergyLabel() {
     --lowEnergyShowCount;
     if (auto* ui = uiController.Get()) ui->HideMessageText();
-    if (lowEnergyShowCount > 0) Invoke("ShowLowEnergyLabel", kLowEnergyFlash, [this] { ShowLowEnergyLabel(); });
+    if (lowEnergyShowCount > 0) Invoke(kShowLowEnergyLabelCall, kLowEnergyFlash, [this] { ShowLowEnergyLabel(); });
 }
 
 }  // namespace velmora

@@ -23,6 +23,14 @@ namespace velmora {
 using PlayerState = Constants::PlayerState;
 
 namespace {
+// Names of this component's scheduled calls (made once; each names the member it calls).
+const engine::InvokeName kUpdateMaterialCall{"UpdateMaterial"};
+const engine::InvokeName kRegisterForVolumeEventsCall{"RegisterForVolumeEvents"};
+const engine::InvokeName kChangeToIdleAnimCall{"ChangeToIdleAnim"};
+const engine::InvokeName kStopHowlingCall{"StopHowling"};
+const engine::InvokeName kEnableRagdollCall{"EnableRagdoll"};
+const engine::InvokeName kPlayRandomSourceCall{"PlayRandomSource"};
+const engine::InvokeName kTurnOffInvincibilityCall{"TurnOffInvincibility"};
 
 GameController* Game() { return GameController::sharedInstance.Get(); }
 
@@ -94,9 +102,9 @@ void OrvPlayer::Start() {
     myCollider.Reset(GetComponent<engine::Collider>());
     if (model) groundedModelYPos = model->transform().localPosition().y;
 
-    Invoke("UpdateMaterial", 0.2f, [this] { UpdateMaterial(); });
-    Invoke("RegisterForVolumeEvents", 0.25f, [this] { RegisterForVolumeEvents(); });
-    Invoke("ChangeToIdleAnim", 3.2f, [this] { ChangeToIdleAnim(); });
+    Invoke(kUpdateMaterialCall, 0.2f, [this] { UpdateMaterial(); });
+    Invoke(kRegisterForVolumeEventsCall, 0.25f, [this] { RegisterForVolumeEvents(); });
+    Invoke(kChangeToIdleAnimCall, 3.2f, [this] { ChangeToIdleAnim(); });
 }
 
 void OrvPlayer::OnDestroy() { UnRegisterForVolumeEvents(); }
@@ -247,7 +255,7 @@ void OrvPlayer::GetAllAnimations() {
 
 void OrvPlayer::StandUp() {
     const float length = PlayAnimation(8);
-    Invoke("ChangeToIdleAnim", 0.8f * length, [this] { ChangeToIdleAnim(); });
+    Invoke(kChangeToIdleAnimCall, 0.8f * length, [this] { ChangeToIdleAnim(); });
 }
 
 void OrvPlayer::SetGroundedPos() { ApplyHeightRule(); }
@@ -296,7 +304,7 @@ void OrvPlayer::Howl() {
     if (state == PlayerState::kPlayerDead) return;
     isHowling = true;
     const float length = PlayAnimation(10);
-    Invoke("StopHowling", 0.5f * length, [this] { StopHowling(); });
+    Invoke(kStopHowlingCall, 0.5f * length, [this] { StopHowling(); });
 }
 
 void OrvPlayer::StopHowling() {
@@ -391,7 +399,7 @@ void OrvPlayer::OnCollisionEnter(const engine::Collision& collision) {
     // physics step's contact reports).
     if (limpOnLanding_ && !isInAir) {
         limpOnLanding_ = false;
-        Invoke("EnableRagdoll", 0.0f, [this] { EnableRagdoll(); });
+        Invoke(kEnableRagdollCall, 0.0f, [this] { EnableRagdoll(); });
     }
 
     if (tag == "Water") {
@@ -450,9 +458,9 @@ void OrvPlayer::Die() {
         }
     }
     isDrinking = false;
-    CancelInvoke("PlayRandomSource");
+    CancelInvoke(kPlayRandomSourceCall);
     // A negative delay runs on the next frame.
-    Invoke("EnableRagdoll", std::max(t, 0.0f), [this] { EnableRagdoll(); });
+    Invoke(kEnableRagdollCall, std::max(t, 0.0f), [this] { EnableRagdoll(); });
 }
 
 void OrvPlayer::EnableRagdoll() {
@@ -473,7 +481,7 @@ void OrvPlayer::EnableRagdoll() {
 void OrvPlayer::ApplyInvincibility() {
     isInvincible = true;
     const int seconds = static_cast<int>(static_cast<float>(Controller::GetMagicPoints()) * 0.5f + 4.0f);
-    Invoke("TurnOffInvincibility", static_cast<float>(seconds), [this] { TurnOffInvincibility(); });
+    Invoke(kTurnOffInvincibilityCall, static_cast<float>(seconds), [this] { TurnOffInvincibility(); });
     if (GameController* game = Game())
         if (SoundManager* sounds = game->soundManager.Get()) sounds->PlayInvincibilitySound();
 }
@@ -531,7 +539,7 @@ engine::Sequence OrvPlayer::StartingSoundSequence() {
                             : nullptr;
     startingSource.Reset(GetAudioSource(clip, EffectsVolume(), false));
     if (auto* source = startingSource.Get()) source->Play();
-    InvokeRepeating("PlayRandomSource", 25.0f, 25.0f, [this] { PlayRandomSource(); });
+    InvokeRepeating(kPlayRandomSourceCall, 25.0f, 25.0f, [this] { PlayRandomSource(); });
 }
 
 void OrvPlayer::PlayRandomSource() {
