@@ -20,7 +20,7 @@ void BM_FrameWith10000PendingCalls(benchmark::State& state) {
     const int pending = static_cast<int>(state.range(0));
     for (int i = 0; i < pending; ++i) {
         const float first = 100.0f * static_cast<float>(i) / static_cast<float>(pending);
-        host.InvokeRepeating("Tick" + std::to_string(i % 50), first, 100.0f, [&host] { ++host.calls; });
+        host.InvokeRepeating(engine::InvokeName("Tick" + std::to_string(i % 50)), first, 100.0f, [&host] { ++host.calls; });
     }
     for (auto _ : state) {
         clock.Advance(1.0 / 60.0);
@@ -36,10 +36,12 @@ void BM_CancelByName(benchmark::State& state) {
     engine::ManualClock clock;
     engine::Engine engine(clock);
     auto& host = engine.CreateObject("host").AddComponent<Host>();
-    for (int i = 0; i < 1000; ++i) host.Invoke("Other", 1000.0f, [] {});
+    const engine::InvokeName other("Other");
+    const engine::InvokeName blink("Blink");  // made once, as game code does
+    for (int i = 0; i < 1000; ++i) host.Invoke(other, 1000.0f, [] {});
     for (auto _ : state) {
-        host.Invoke("Blink", 1.0f, [] {});
-        host.CancelInvoke("Blink");
+        host.Invoke(blink, 1.0f, [] {});
+        host.CancelInvoke(blink);
     }
 }
 BENCHMARK(BM_CancelByName);

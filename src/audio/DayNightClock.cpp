@@ -6,6 +6,14 @@
 
 namespace velmora {
 
+namespace {
+
+// Names of this component's scheduled calls (made once; each names the member it calls).
+const engine::InvokeName kShortenDayCall{"ShortenDay"};
+const engine::InvokeName kLongenDayCall{"LongenDay"};
+
+}  // namespace
+
 DayNightClock::StartSetting DayNightClock::SettingFor(int dayTimeValue) {
     switch (dayTimeValue) {
         case 0: return {0.2f, false, -2.0f};
@@ -30,7 +38,7 @@ void DayNightClock::Start() {
     if (sky) sky->AddHours(setting.hours, true);
     Controller::SetDayTimeValue();
     if (sky) sky->dayLengthInMinutes = dayTime;
-    Invoke("ShortenDay", dayTime * 60.0f, [this] { ShortenDay(); });
+    Invoke(kShortenDayCall, dayTime * 60.0f, [this] { ShortenDay(); });
     if (sky) sky->AddHours(kFinalHours, true);
     Update();
 }
@@ -56,12 +64,12 @@ void DayNightClock::Update() {
 
 void DayNightClock::ShortenDay() {
     if (engine::SkyClock* sky = Sky()) sky->dayLengthInMinutes = nightTime;
-    Invoke("LongenDay", nightTime * 60.0f, [this] { LongenDay(); });
+    Invoke(kLongenDayCall, nightTime * 60.0f, [this] { LongenDay(); });
 }
 
 void DayNightClock::LongenDay() {
     if (engine::SkyClock* sky = Sky()) sky->dayLengthInMinutes = dayTime;
-    Invoke("ShortenDay", dayTime * 60.0f, [this] { ShortenDay(); });
+    Invoke(kShortenDayCall, dayTime * 60.0f, [this] { ShortenDay(); });
 }
 
 }  // namespace velmora

@@ -8,15 +8,28 @@
 
 namespace velmora {
 
+namespace {
+
+// Names of this component's scheduled calls (made once; each names the member it calls).
+const engine::InvokeName kAddRainCall{"AddRain"};
+const engine::InvokeName kRegisterForVolumeEventsCall{"RegisterForVolumeEvents"};
+const engine::InvokeName kRemoveRainCall{"RemoveRain"};
+const engine::InvokeName kAddLighteningCall{"AddLightening"};
+const engine::InvokeName kHideThunderBoltEffectCall{"HideThunderBoltEffect"};
+const engine::InvokeName kHideFloorEffectCall{"HideFloorEffect"};
+const engine::InvokeName kHideHeartEffectCall{"HideHeartEffect"};
+
+}  // namespace
+
 void EffectsHandler::Start() {
-    InvokeRepeating("AddRain", firstRainTime * 60.0f, otherRainTime * 60.0f, [this] { AddRain(); });
+    InvokeRepeating(kAddRainCall, firstRainTime * 60.0f, otherRainTime * 60.0f, [this] { AddRain(); });
     HideThunderBoltEffect();
     HideHeartEffect();
     HideFloorEffect();
     HandleAdjustVolume(Controller::GetSFXValue());
     if (engine::LightningStrike* lightning = thunderAndLightening.Get())
         thunderSubscription_ = lightning->onThunder.Subscribe([this] { PlayThunder(); }, this);
-    Invoke("RegisterForVolumeEvents", 0.25f, [this] { RegisterForVolumeEvents(); });
+    Invoke(kRegisterForVolumeEventsCall, 0.25f, [this] { RegisterForVolumeEvents(); });
 }
 
 void EffectsHandler::OnDestroy() {
@@ -28,15 +41,15 @@ void EffectsHandler::OnDestroy() {
 }
 
 void EffectsHandler::AddRain() {
-    Invoke("RemoveRain", rainDuration * 60.0f, [this] { RemoveRain(); });
-    InvokeRepeating("AddLightening", kLighteningInterval, kLighteningInterval, [this] { AddLightening(); });
+    Invoke(kRemoveRainCall, rainDuration * 60.0f, [this] { RemoveRain(); });
+    InvokeRepeating(kAddLighteningCall, kLighteningInterval, kLighteningInterval, [this] { AddLightening(); });
     if (rainEffects.empty()) return;
     const int pick = engine::Random::Shared().Range(0, static_cast<int>(rainEffects.size()));
     if (engine::GameObject* rain = rainEffects[static_cast<std::size_t>(pick)].Get()) rain->SetActive(true);
 }
 
 void EffectsHandler::RemoveRain() {
-    CancelInvoke("AddLightening");
+    CancelInvoke(kAddLighteningCall);
     for (const auto& rain : rainEffects)
         if (engine::GameObject* object = rain.Get()) object->SetActive(false);
 }
@@ -65,17 +78,17 @@ void EffectsHandler::ShowShort(engine::GameObject* effect) {
 
 void EffectsHandler::ShowThunderEffect() {
     ShowShort(thunderboltEffect.Get());
-    Invoke("HideThunderBoltEffect", kShortEffectTime, [this] { HideThunderBoltEffect(); });
+    Invoke(kHideThunderBoltEffectCall, kShortEffectTime, [this] { HideThunderBoltEffect(); });
 }
 
 void EffectsHandler::ShowFloorEffect() {
     ShowShort(floorEffect.Get());
-    Invoke("HideFloorEffect", kShortEffectTime, [this] { HideFloorEffect(); });
+    Invoke(kHideFloorEffectCall, kShortEffectTime, [this] { HideFloorEffect(); });
 }
 
 void EffectsHandler::ShowHeartEffect() {
     ShowShort(heartEffect.Get());
-    Invoke("HideHeartEffect", kShortEffectTime, [this] { HideHeartEffect(); });
+    Invoke(kHideHeartEffectCall, kShortEffectTime, [this] { HideHeartEffect(); });
 }
 
 void EffectsHandler::HideThunderBoltEffect() {

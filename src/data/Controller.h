@@ -95,9 +95,10 @@ public:
     static void SetPlayerAttackType();  // 0 -> 1, anything else -> 0
     static std::int32_t GetRainCount();
     static void SetRainCount();  // adds 1
-    // Return the stored index and store the next one (0..2, wrapping to 0).
-    static std::int32_t GetStartClipIndex();
-    static std::int32_t GetAttackClipIndex();
+    // Return the stored index and store the next one (0..2, wrapping to 0). Each call uses an
+    // index up, so its answer must be read; likewise the other reads that count (below).
+    [[nodiscard]] static std::int32_t GetStartClipIndex();
+    [[nodiscard]] static std::int32_t GetAttackClipIndex();
     static std::int32_t GetAvatarMatIndex();
     static void SetAvatarMatIndex(std::int32_t index);
     static std::string GetUserName();
@@ -114,11 +115,11 @@ public:
     static std::int32_t GetCombinationValue();
     static void UpdateCombinationValue();  // 0 -> 1 -> 0
     // Adds 1 to the stored count and returns the new count.
-    static std::int32_t GetInitialMessageShowCount();
+    [[nodiscard]] static std::int32_t GetInitialMessageShowCount();
     // Adds 1 to the stored count; true while the new count is below 7.
-    static bool CanShowDeathMessage();
+    [[nodiscard]] static bool CanShowDeathMessage();
     // Returns the stored index and stores the next one (0..maxCount-1, wrapping to 0).
-    static std::int32_t GetWiseIndex(std::int32_t maxCount);
+    [[nodiscard]] static std::int32_t GetWiseIndex(std::int32_t maxCount);
 
     // --- Generic and platform -----------------------------------------------------------------
     static std::int32_t GetValue(std::string_view key);
@@ -129,7 +130,7 @@ public:
 
     // --- Start-up -----------------------------------------------------------------------------
     // True, and writes the first-run marker, when the marker is absent or empty.
-    static bool IsFirstRun();
+    [[nodiscard]] static bool IsFirstRun();
     // Once per program run: records the screen size; on the first run ever writes the new-game
     // defaults, together with the first-run marker in one commit. On a later run, gives any
     // new-game entry that is absent (a first start cut short by an earlier build) its default.
@@ -163,7 +164,7 @@ public:
     static void CheckForWonGame(Constants::BossCategory type);
     // True exactly once per installation: everything is defeated and the won entry was still 0
     // (it is written on that call).
-    static bool IsGameWon();
+    [[nodiscard]] static bool IsGameWon();
 
     // --- Eggs (1-4; 1 and 2 of family member 1, 3 and 4 of member 2) --------------------------
     // Seconds since 1970-01-01 UTC, truncated to 32 bits.

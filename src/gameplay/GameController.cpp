@@ -20,6 +20,13 @@
 
 namespace velmora {
 
+namespace {
+
+// Names of this component's scheduled calls (made once; each names the member it calls).
+const engine::InvokeName kPauseGameAfterDelayCall{"PauseGameAfterDelay"};
+
+}  // namespace
+
 using GameState = Constants::GameState;
 using PlayerState = Constants::PlayerState;
 
@@ -61,7 +68,7 @@ void GameController::Start() {
 
     SubscribeJoystick();
     StartSequence(LoadingSequence());
-    Invoke("PauseGameAfterDelay", 0.5f, [this] { PauseGameAfterDelay(); });
+    Invoke(kPauseGameAfterDelayCall, 0.5f, [this] { PauseGameAfterDelay(); });
 }
 
 void GameController::Update() {

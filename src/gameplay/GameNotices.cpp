@@ -8,6 +8,17 @@
 namespace velmora {
 
 namespace {
+
+// Names of this component's scheduled calls (made once; each names the member it calls).
+const engine::InvokeName kHideMessageLabelCall{"HideMessageLabel"};
+const engine::InvokeName kRemoveHelpLabelCall{"RemoveHelpLabel"};
+const engine::InvokeName kShowGameWonCall{"ShowGameWon"};
+const engine::InvokeName kHideLowEnergyLabelCall{"HideLowEnergyLabel"};
+const engine::InvokeName kShowLowEnergyLabelCall{"ShowLowEnergyLabel"};
+
+}  // namespace
+
+namespace {
 constexpr float kBlinkStep = 0.25f;          // seconds between blink steps of a notice
 constexpr int kNoticeBlinks = 5;             // blink steps of an ordinary notice: 1.25 s
 constexpr int kGameWonBlinks = 40;           // blink steps of the won game: 10 s
@@ -36,7 +47,7 @@ void GameNotices::ShowTipText(const std::string& text, float delay) {
         ui->SetMessageText(text);
         ui->ShowMessageText();
     }
-    Invoke("HideMessageLabel", delay, [this] { HideMessageLabel(); });
+    Invoke(kHideMessageLabelCall, delay, [this] { HideMessageLabel(); });
 }
 
 void GameNotices::HideMessageLabel() {
@@ -107,12 +118,12 @@ void GameNotices::ShowHelpAnswer(Constants::HelpState result) {
                                                                 : "You don't have any Family yet");
         ui->ShowHelpText();
     }
-    CancelInvoke("RemoveHelpLabel");
-    Invoke("RemoveHelpLabel", kHelpLabelSeconds, [this] { RemoveHelpLabel(); });
+    CancelInvoke(kRemoveHelpLabelCall);
+    Invoke(kRemoveHelpLabelCall, kHelpLabelSeconds, [this] { RemoveHelpLabel(); });
 }
 
 void GameNotices::RemoveHelpLabel() {
-    CancelInvoke("RemoveHelpLabel");
+    CancelInvoke(kRemoveHelpLabelCall);
     if (auto* ui = uiController.Get()) ui->HideHelpText();
 }
 
@@ -148,7 +159,7 @@ void GameNotices::ShowGameWon() {
     ShowAchNotification("You Won The Game!!!!", kGameWonBlinks);
 }
 
-void GameNotices::ShowGameWonAlert() { Invoke("ShowGameWon", kGameWonDelay, [this] { ShowGameWon(); }); }
+void GameNotices::ShowGameWonAlert() { Invoke(kShowGameWonCall, kGameWonDelay, [this] { ShowGameWon(); }); }
 
 // --- low-level warning ------------------------------------------------------------------------
 
@@ -161,18 +172,18 @@ void GameNotices::SliderLessThan20(const std::string& text) {
 
 void GameNotices::ShowLowEnergyLabel() {
     if (auto* ui = uiController.Get()) ui->ShowMessageText();
-    Invoke("HideLowEnergyLabel", kLowEnergyFlash, [this] { HideLowEnergyLabel(); });
+    Invoke(kHideLowEnergyLabelCall, kLowEnergyFlash, [this] { HideLowEnergyLabel(); });
 }
 
 void GameNotices::HideLowEnergyLabel() {
     --lowEnergyShowCount;
     if (auto* ui = uiController.Get()) ui->HideMessageText();
-    if (lowEnergyShowCount > 0) Invoke("ShowLowEnergyLabel", kLowEnergyFlash, [this] { ShowLowEnergyLabel(); });
+    if (lowEnergyShowCount > 0) Invoke(kShowLowEnergyLabelCall, kLowEnergyFlash, [this] { ShowLowEnergyLabel(); });
 }
 
 void GameNotices::StopLowLevelWarning() {
-    CancelInvoke("ShowLowEnergyLabel");
-    CancelInvoke("HideLowEnergyLabel");
+    CancelInvoke(kShowLowEnergyLabelCall);
+    CancelInvoke(kHideLowEnergyLabelCall);
 }
 
 // --- start of a run ---------------------------------------------------------------------------
@@ -200,7 +211,7 @@ void GameNotices::ShowStartingHint() {
         ui->SetMessageText(hint);
         ui->ShowMessageText();
     }
-    Invoke("HideMessageLabel", kStartingHintSeconds, [this] { HideMessageLabel(); });
+    Invoke(kHideMessageLabelCall, kStartingHintSeconds, [this] { HideMessageLabel(); });
 }
 
 }  // namespace velmora

@@ -23,6 +23,14 @@ namespace velmora {
 using PlayerState = Constants::PlayerState;
 
 namespace {
+// Names of this component's scheduled calls (made once; each names the member it calls).
+const engine::InvokeName kUpdateMaterialCall{"UpdateMaterial"};
+const engine::InvokeName kRegisterForVolumeEventsCall{"RegisterForVolumeEvents"};
+const engine::InvokeName kChangeToIdleAnimCall{"ChangeToIdleAnim"};
+const engine::InvokeName kStopHowlingCall{"StopHowling"};
+const engine::InvokeName kEnableRagdollCall{"EnableRagdoll"};
+const engine::InvokeName kPlayRandomSourceCall{"PlayRandomSource"};
+const engine::InvokeName kTurnOffInvincibilityCall{"TurnOffInvincibility"};
 
 GameController* Game() { return GameController::sharedInstance.Get(); }
 
@@ -127,9 +135,9 @@ void OrvPlayer::Start() {
     myCollider.Reset(GetComponent<engine::Collider>());
     if (model) groundedModelYPos = model->transform().localPosition().y;
 
-    Invoke("UpdateMaterial", kMaterialDelay, [this] { UpdateMaterial(); });
-    Invoke("RegisterForVolumeEvents", kVolumeEventsDelay, [this] { RegisterForVolumeEvents(); });
-    Invoke("ChangeToIdleAnim", kIdleClipDelay, [this] { ChangeToIdleAnim(); });
+    Invoke(kUpdateMaterialCall, kMaterialDelay, [this] { UpdateMaterial(); });
+    Invoke(kRegisterForVolumeEventsCall, kVolumeEventsDelay, [this] { RegisterForVolumeEvents(); });
+    Invoke(kChangeToIdleAnimCall, kIdleClipDelay, [this] { ChangeToIdleAnim(); });
 }
 
 void OrvPlayer::OnDestroy() { UnRegisterForVolumeEvents(); }
@@ -280,7 +288,7 @@ void OrvPlayer::GetAllAnimations() {
 
 void OrvPlayer::StandUp() {
     const float length = PlayAnimation(kHoverSlot);
-    Invoke("ChangeToIdleAnim", kStandUpIdleFraction * length, [this] { ChangeToIdleAnim(); });
+    Invoke(kChangeToIdleAnimCall, kStandUpIdleFraction * length, [this] { ChangeToIdleAnim(); });
 }
 
 void OrvPlayer::SetGroundedPos() { ApplyHeightRule(); }
@@ -329,7 +337,7 @@ void OrvPlayer::Howl() {
     if (state == PlayerState::kPlayerDead) return;
     isHowling = true;
     const float length = PlayAnimation(kHowlSlot);
-    Invoke("StopHowling", kHowlFraction * length, [this] { StopHowling(); });
+    Invoke(kStopHowlingCall, kHowlFraction * length, [this] { StopHowling(); });
 }
 
 void OrvPlayer::StopHowling() {
@@ -425,7 +433,7 @@ void OrvPlayer::OnCollisionEnter(const engine::Collision& collision) {
     // physics step's contact reports).
     if (limpOnLanding_ && !isInAir) {
         limpOnLanding_ = false;
-        Invoke("EnableRagdoll", 0.0f, [this] { EnableRagdoll(); });
+        Invoke(kEnableRagdollCall, 0.0f, [this] { EnableRagdoll(); });
     }
 
     if (tag == "Water") {
@@ -485,9 +493,9 @@ void OrvPlayer::Die() {
         }
     }
     isDrinking = false;
-    CancelInvoke("PlayRandomSource");
+    CancelInvoke(kPlayRandomSourceCall);
     // A negative delay runs on the next frame.
-    Invoke("EnableRagdoll", std::max(t, 0.0f), [this] { EnableRagdoll(); });
+    Invoke(kEnableRagdollCall, std::max(t, 0.0f), [this] { EnableRagdoll(); });
 }
 
 void OrvPlayer::EnableRagdoll() {
@@ -509,7 +517,7 @@ void OrvPlayer::ApplyInvincibility() {
     isInvincible = true;
     const int seconds =
         static_cast<int>(static_cast<float>(Controller::GetMagicPoints()) * kInvincibilityPerMagic + kInvincibilityBase);
-    Invoke("TurnOffInvincibility", static_cast<float>(seconds), [this] { TurnOffInvincibility(); });
+    Invoke(kTurnOffInvincibilityCall, static_cast<float>(seconds), [this] { TurnOffInvincibility(); });
     if (GameController* game = Game())
         if (SoundManager* sounds = game->soundManager.Get()) sounds->PlayInvincibilitySound();
 }
@@ -567,7 +575,7 @@ engine::Sequence OrvPlayer::StartingSoundSequence() {
                             : nullptr;
     startingSource.Reset(GetAudioSource(clip, EffectsVolume(), false));
     if (auto* source = startingSource.Get()) source->Play();
-    InvokeRepeating("PlayRandomSource", kRandomSoundInterval, kRandomSoundInterval, [this] { PlayRandomSource(); });
+    InvokeRepeating(kPlayRandomSourceCall, kRandomSoundInterval, kRandomSoundInterval, [this] { PlayRandomSource(); });
 }
 
 void OrvPlayer::PlayRandomSource() {

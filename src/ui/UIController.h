@@ -98,8 +98,9 @@ public:
     void UpdateGetAPUI();
     static std::string GetBookName(Constants::BookType type);
     void OnEndEditName(const std::string& name);
-    // Spends `price` AP and returns true, or changes nothing and returns false.
-    bool CanPurchase(int price);
+    // Spends `price` AP and returns true, or changes nothing and returns false (ignoring the
+    // answer would hand out what was not paid for).
+    [[nodiscard]] bool CanPurchase(int price);
     void UpgradeStength();
     void UpgradeAttack();
     void UpgradeMagic();

@@ -15,7 +15,7 @@ public:
         auto& s = gameObject().AddComponent<engine::AudioSource>();
         s.SetVolume(Controller::GetSFXValue());
         source = engine::Ref<engine::AudioSource>(s);
-        Invoke("RegisterForVolumeEvents", 0.25f, [this] { RegisterForVolumeEvents(); });
+        Invoke(engine::InvokeName("RegisterForVolumeEvents"), 0.25f, [this] { RegisterForVolumeEvents(); });
     }
     void OnDestroy() override { UnRegisterForVolumeEvents(); }
     void RegisterForVolumeEvents() {

@@ -100,8 +100,8 @@ TEST_F(GameControllerNotices, LowLevelWarningFlashesSixTimesAndPlaysItsSound) {
     samples.push_back({8.0, false});
     ExpectShown(&GameControllerNotices::MessageShown, samples);
     EXPECT_EQ(notices().lowEnergyShowCount, 0);
-    EXPECT_FALSE(notices().IsInvoking("ShowLowEnergyLabel"));
-    EXPECT_FALSE(notices().IsInvoking("HideLowEnergyLabel"));
+    EXPECT_FALSE(notices().IsInvoking(engine::InvokeName("ShowLowEnergyLabel")));
+    EXPECT_FALSE(notices().IsInvoking(engine::InvokeName("HideLowEnergyLabel")));
 }
 
 TEST_F(GameControllerNotices, TipHidesAfterItsDelayAndAnOlderTipHidesANewerMessage) {
@@ -132,7 +132,7 @@ TEST_F(GameControllerNotices, HelpCallWithoutAnEnemyOrFromADeadHorseDoesNothing)
     game().AnswerHelpCall(Constants::HelpState::kHelpNoEnemy);
     EXPECT_FALSE(HelpShown());
     EXPECT_FALSE(sounds().callSource->isPlaying());
-    EXPECT_FALSE(notices().IsInvoking("RemoveHelpLabel"));
+    EXPECT_FALSE(notices().IsInvoking(engine::InvokeName("RemoveHelpLabel")));
 
     game().player->state = Constants::PlayerState::kPlayerDead;
     game().AnswerHelpCall(Constants::HelpState::kHelpOn);
@@ -211,11 +211,11 @@ TEST_F(GameControllerNotices, StartingHintNamesTheBossesOnceTheFamilyIsFoundAndN
         Controller::KillBoss(static_cast<Constants::EnemyBossType>(b));
         Controller::KillSuperBoss(static_cast<Constants::EnemyBossType>(b));
     }
-    notices().CancelInvoke("HideMessageLabel");  // the store's own announcements
+    notices().CancelInvoke(engine::InvokeName("HideMessageLabel"));  // the store's own announcements
     ui().HideMessageText();
     game().ShowStartingHint();
     EXPECT_FALSE(MessageShown());
-    EXPECT_FALSE(notices().IsInvoking("HideMessageLabel"));
+    EXPECT_FALSE(notices().IsInvoking(engine::InvokeName("HideMessageLabel")));
 }
 
 TEST_F(GameControllerNotices, PhoneRunShowsTheHintWhenPlayStartsAndTakesItAwayWithTheArrow) {

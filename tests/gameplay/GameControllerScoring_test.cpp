@@ -125,8 +125,8 @@ TEST_F(GameControllerScoring, RunEndsOnceWhenBothBarsRunEmpty) {
     ASSERT_NE(ui().gameOverItems.Get(), nullptr);
     EXPECT_TRUE(ui().gameOverItems->activeInHierarchy());
     EXPECT_FALSE(MessageShown());
-    EXPECT_FALSE(notices().IsInvoking("ShowLowEnergyLabel"));
-    EXPECT_FALSE(notices().IsInvoking("HideLowEnergyLabel"));
+    EXPECT_FALSE(notices().IsInvoking(engine::InvokeName("ShowLowEnergyLabel")));
+    EXPECT_FALSE(notices().IsInvoking(engine::InvokeName("HideLowEnergyLabel")));
     Run(2.0);
     EXPECT_FALSE(MessageShown()) << "the warning's flashes were cancelled";
     EXPECT_FALSE(game().CanInteract());

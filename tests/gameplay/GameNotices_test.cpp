@@ -69,7 +69,7 @@ TEST_F(GameNoticesTest, EachControllerOperationReachesTheNoticeOfItsName) {
         {"ShowLowEnergyLabel", nothing, [](GameController& g) { g.ShowLowEnergyLabel(); }, 0.0,
          [this](GameNotices& n) {
              EXPECT_TRUE(MessageShown());
-             EXPECT_TRUE(n.IsInvoking("HideLowEnergyLabel"));
+             EXPECT_TRUE(n.IsInvoking(engine::InvokeName("HideLowEnergyLabel")));
          }},
         {"HideLowEnergyLabel",
          [this](GameNotices& n) {
@@ -80,7 +80,7 @@ TEST_F(GameNoticesTest, EachControllerOperationReachesTheNoticeOfItsName) {
          [this](GameNotices& n) {
              EXPECT_FALSE(MessageShown());
              EXPECT_EQ(n.lowEnergyShowCount, 1);
-             EXPECT_TRUE(n.IsInvoking("ShowLowEnergyLabel"));
+             EXPECT_TRUE(n.IsInvoking(engine::InvokeName("ShowLowEnergyLabel")));
          }},
         {"HideMessageLabel",
          [this](GameNotices& n) {
@@ -96,12 +96,12 @@ TEST_F(GameNoticesTest, EachControllerOperationReachesTheNoticeOfItsName) {
         {"RemoveHelpLabel",
          [this](GameNotices&) {
              ui().ShowHelpText();
-             notices().Invoke("RemoveHelpLabel", 5.0f, [] {});
+             notices().Invoke(engine::InvokeName("RemoveHelpLabel"), 5.0f, [] {});
          },
          [](GameController& g) { g.RemoveHelpLabel(); }, 0.0,
          [this](GameNotices& n) {
              EXPECT_FALSE(HelpShown());
-             EXPECT_FALSE(n.IsInvoking("RemoveHelpLabel"));
+             EXPECT_FALSE(n.IsInvoking(engine::InvokeName("RemoveHelpLabel")));
          }},
     };
     StartPlaying();

@@ -169,9 +169,9 @@ TEST_F(HorseDeath, DeathSilencesTheRandomSounds) {
     player->randomClips = {SoundKit::Build("OrvPlayer.randomClips[0]", 1)};
     player->SetupStartingSound();
     Seconds(1.0f);
-    ASSERT_TRUE(player->IsInvoking("PlayRandomSource"));
+    ASSERT_TRUE(player->IsInvoking(engine::InvokeName("PlayRandomSource")));
     player->Die();
-    EXPECT_FALSE(player->IsInvoking("PlayRandomSource"));
+    EXPECT_FALSE(player->IsInvoking(engine::InvokeName("PlayRandomSource")));
 }
 
 // --- invincibility ---------------------------------------------------------------------------------

@@ -15,6 +15,7 @@ class Engine;
 class AnimationSystem : public EngineSystem {
 public:
     // --- lifecycle ---
+    AnimationSystem() : EngineSystem(SystemOrder::Animation) {}
     // The engine's animation system, added on first use.
     static AnimationSystem& Of(Engine& engine);
 

@@ -21,7 +21,7 @@ TweenId nextId = 1;
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }  // namespace
 
-TweenSystem::TweenSystem() { Systems().push_back(this); }
+TweenSystem::TweenSystem() : EngineSystem(SystemOrder::Tweens) { Systems().push_back(this); }
 
 TweenSystem::~TweenSystem() { std::erase(Systems(), this); }
 

@@ -76,7 +76,7 @@ const char* AudioSystem::ModeName(AudioMode mode) {
 }
 
 AudioSystem::AudioSystem(Engine& engine, AudioMode requested)
-    : requested_(requested), timeBase_(engine.time().unscaledTime), lastMix_(timeBase_) {
+    : EngineSystem(SystemOrder::Audio), requested_(requested), timeBase_(engine.time().unscaledTime), lastMix_(timeBase_) {
     if (requested == AudioMode::Default) OpenDefault();
     if (requested == AudioMode::Loopback) OpenLoopback();
     if (!context_) {

@@ -31,25 +31,32 @@ bool Component::isActiveAndEnabled() const {
     return owner_ && enabled_ && !destroying_ && !owner_->destroying_ && owner_->activeInHierarchy();
 }
 
-void Component::Invoke(std::string_view name, float delay, std::function<void()> call) {
-    Engine& e = engine();
-    e.scheduler().Schedule(*this, Scheduler::Intern(name), e.time().time + delay, 0.0, std::move(call));
+bool Component::isDestroyed() const {
+    if (destroying_) return true;
+    for (const GameObject* o = owner_; o; o = o->parent_)
+        if (o->destroying_) return true;
+    return false;
 }
 
-void Component::InvokeRepeating(std::string_view name, float firstDelay, float interval, std::function<void()> call) {
+void Component::Invoke(const InvokeName& name, float delay, std::function<void()> call) {
     Engine& e = engine();
-    e.scheduler().Schedule(*this, Scheduler::Intern(name), e.time().time + firstDelay, interval, std::move(call));
+    e.scheduler().Schedule(*this, name.id(), e.time().time + delay, 0.0, std::move(call));
 }
 
-void Component::CancelInvoke(std::string_view name) { engine().scheduler().Cancel(*this, Scheduler::Intern(name)); }
+void Component::InvokeRepeating(const InvokeName& name, float firstDelay, float interval, std::function<void()> call) {
+    Engine& e = engine();
+    e.scheduler().Schedule(*this, name.id(), e.time().time + firstDelay, interval, std::move(call));
+}
+
+void Component::CancelInvoke(const InvokeName& name) { engine().scheduler().Cancel(*this, name.id()); }
 void Component::CancelInvoke() { engine().scheduler().CancelAll(*this); }
-bool Component::IsInvoking(std::string_view name) const {
-    return engine().scheduler().IsScheduled(*this, Scheduler::Intern(name));
+bool Component::IsInvoking(const InvokeName& name) const {
+    return engine().scheduler().IsScheduled(*this, name.id());
 }
 bool Component::IsInvoking() const { return engine().scheduler().IsScheduled(*this); }
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
-    if (destroying_) return 0;
+    if (isDestroyed()) return 0;
     Engine& e = engine();
     return e.sequencer().Start(*this, std::move(sequence), e.time());
 }

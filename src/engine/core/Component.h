@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/InvokeName.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 
@@ -69,6 +70,10 @@ public:
     // it runs inside every transform change (usually it queues the component for a later pass).
     virtual void OnObjectChanged() {}
 
+    // A kind that makes sense only once on an object (a body, a layout rectangle) sets this
+    // true in its class; adding a second one is then a programmer error (debug builds check).
+    static constexpr bool kOnePerObject = false;
+
     // A copy with the same settings, for Engine::Instantiate; nullptr when not copyable.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
@@ -82,23 +87,30 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, on an object active in the hierarchy, and not being destroyed.
     bool isActiveAndEnabled() const;
+    // Marked for destruction: itself, its object or an ancestor of its object. It stays
+    // readable until the frame's end; its scheduled calls and sequences no longer run.
+    bool isDestroyed() const;
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
 
     // --- scheduled calls by name, on game time ---
-    // The name identifies the call for cancelling; `call` is usually a lambda calling a member.
-    void Invoke(std::string_view name, float delay, std::function<void()> call);
-    void InvokeRepeating(std::string_view name, float firstDelay, float interval, std::function<void()> call);
-    void CancelInvoke(std::string_view name);
+    // The name identifies the call for cancelling (a constant InvokeName, made once); `call`
+    // is usually a lambda calling a member. None run once the component is marked for
+    // destruction, not even later in the same frame.
+    void Invoke(const InvokeName& name, float delay, std::function<void()> call);
+    void InvokeRepeating(const InvokeName& name, float firstDelay, float interval, std::function<void()> call);
+    void CancelInvoke(const InvokeName& name);
     void CancelInvoke();
-    bool IsInvoking(std::string_view name) const;
+    bool IsInvoking(const InvokeName& name) const;
     bool IsInvoking() const;
 
     // --- timed sequences ---
     // Runs `sequence` at once up to its first wait. Write sequences as member functions
-    // (`Sequence Fade();`): a capturing lambda coroutine would outlive its captures.
+    // (`Sequence Fade();`): a capturing lambda coroutine would outlive its captures. Once the
+    // component is marked for destruction its sequences stop and new ones do not start
+    // (handle 0).
     SequenceHandle StartSequence(Sequence sequence);
     void StopSequence(SequenceHandle handle);
     void StopAllSequences();

@@ -16,11 +16,23 @@ Engine::~Engine() { Clear(); }
 
 // --- frame loop ---------------------------------------------------------------------------
 
-// Systems are walked by index: a hook may add a system (X::Of on first use).
+// Systems are walked by index: a hook may add a system (X::Of on first use), and
+// InsertSystem moves the index along when the new one lands before it.
 void Engine::ForEachSystem(const std::function<void(EngineSystem&)>& hook) {
-    for (std::size_t i = 0; i < systems_.size(); ++i) hook(*systems_[i].system);
+    for (walkingSystem_ = 0; walkingSystem_ < systems_.size(); ++walkingSystem_) hook(*systems_[walkingSystem_].system);
+    walkingSystem_ = kNotWalking;
 }
 
+void Engine::InsertSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+    const SystemOrder order = system->order();
+    auto at = std::upper_bound(systems_.begin(), systems_.end(), order,
+                               [](SystemOrder o, const SystemEntry& e) { return o < e.system->order(); });
+    const auto index = static_cast<std::size_t>(at - systems_.begin());
+    systems_.insert(at, SystemEntry{type, std::move(system)});
+    if (walkingSystem_ != kNotWalking && index <= walkingSystem_) ++walkingSystem_;
+}
+
+// The frame's order; docs/architecture.md's frame table and Engine.h's list follow it.
 void Engine::Frame() {
     const double now = clock_.Now();
     const double raw = std::max(0.0, now - lastClock_);
@@ -34,8 +46,25 @@ void Engine::Frame() {
 
     ForEachSystem([this](EngineSystem& s) { s.BeginFrame(*this); });
     RunPendingStarts();
+    RunFixedSteps(scaled);
 
-    // Physics steps: whole steps of game time, at most maxFixedStepsPerFrame per frame.
+    time_.time += scaled;
+    CallActive(&Component::Update, 0, Component::kUpdateHook);
+    scheduler_.Service(time_.time);
+    sequencer_.ResumeFrame(time_);
+    RunDueTimedDestroys();
+
+    ForEachSystem([this](EngineSystem& s) { s.AfterUpdate(*this); });
+    CallActive(&Component::LateUpdate, 1, Component::kLateUpdateHook);
+    ForEachSystem([this](EngineSystem& s) { s.LateFrame(*this); });
+    sequencer_.ResumeEndOfFrame(time_);
+
+    DestroyMarked();
+    if (scenes_.loadPending()) LoadPendingScene();
+}
+
+// Physics steps: whole steps of game time, at most maxFixedStepsPerFrame per frame.
+void Engine::RunFixedSteps(double scaled) {
     fixedAccumulator_ += scaled;
     const double step = time_.fixedDeltaTime;
     int steps = 0;
@@ -53,13 +82,10 @@ void Engine::Frame() {
         RunPendingStarts();
     }
     if (steps == time_.maxFixedStepsPerFrame) fixedAccumulator_ = std::fmod(fixedAccumulator_, step);
+}
 
-    time_.time += scaled;
-    CallActive(&Component::Update, 0, Component::kUpdateHook);
-    scheduler_.Service(time_.time);
-    sequencer_.ResumeFrame(time_);
-
-    // Timed destruction becomes due on game time.
+// Timed destruction becomes due on game time; it marks, the frame's end removes.
+void Engine::RunDueTimedDestroys() {
     for (auto& t : timedDestroys_) {
         if (t.due > time_.time) continue;
         if (GameObject* o = t.object.Get()) Destroy(*o);
@@ -67,14 +93,6 @@ void Engine::Frame() {
         t.due = -1.0;
     }
     std::erase_if(timedDestroys_, [](const Timed& t) { return t.due < 0.0; });
-
-    ForEachSystem([this](EngineSystem& s) { s.AfterUpdate(*this); });
-    CallActive(&Component::LateUpdate, 1, Component::kLateUpdateHook);
-    ForEachSystem([this](EngineSystem& s) { s.LateFrame(*this); });
-    sequencer_.ResumeEndOfFrame(time_);
-
-    DestroyMarked();
-    if (scenes_.loadPending()) LoadPendingScene();
 }
 
 void Engine::RunPendingStarts() {

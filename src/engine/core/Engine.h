@@ -1,10 +1,21 @@
 #pragma once
 // The engine: owns the scene objects and runs the frame loop.
 //
-// One frame: systems' BeginFrame; pending Starts; physics steps from a fixed-step accumulator
-// (FixedUpdate, then the systems' FixedStep); Update; scheduled calls; sequences; systems'
-// AfterUpdate; LateUpdate; systems' LateFrame; end-of-frame sequences; deferred destruction;
-// a pending scene load.
+// One frame (Engine::Frame, the only place that says the order):
+//   1. systems' BeginFrame            (input, interface routing)
+//   2. pending Starts
+//   3. physics steps, each: FixedUpdate, systems' FixedStep, Starts of what they created
+//   4. Update
+//   5. scheduled calls
+//   6. sequences (frame, time and condition waits)
+//   7. timed destruction that has come due (marks only)
+//   8. systems' AfterUpdate           (animation, tweens)
+//   9. LateUpdate
+//  10. systems' LateFrame             (visibility, audio listener, particles)
+//  11. end-of-frame sequences
+//  12. deferred destruction
+//  13. a pending scene load
+// Within a system phase, systems run by their SystemOrder (EngineSystem.h).
 
 #include <functional>
 #include <memory>
@@ -77,9 +88,11 @@ public:
     // Things to do at every scene change and on quit (the stored settings checkpoint).
     void OnSceneChange(std::function<void()> callback) { sceneChangeCallbacks_.push_back(std::move(callback)); }
 
+    // Adds a system at its SystemOrder's place (after those of equal order). One added
+    // while its phase runs joins it when its place is still ahead.
     template <class S> S& AddSystem(std::unique_ptr<S> system) {
         S& ref = *system;
-        systems_.push_back({std::type_index(typeid(S)), std::move(system)});
+        InsertSystem(std::type_index(typeid(S)), std::move(system));
         return ref;
     }
     template <class S> S* GetSystem() const {
@@ -102,7 +115,10 @@ private:
     friend class Component;
 
     void Register(Component& component);
+    void InsertSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
     void ForEachSystem(const std::function<void(EngineSystem&)>& hook);
+    void RunFixedSteps(double scaled);
+    void RunDueTimedDestroys();
     void RunPendingStarts();
     void CallActive(void (Component::*hook)(), std::size_t list, std::uint8_t bit);
     void DestroyMarked();
@@ -146,7 +162,9 @@ private:
         std::type_index type;
         std::unique_ptr<EngineSystem> system;
     };
-    std::vector<SystemEntry> systems_;
+    std::vector<SystemEntry> systems_;  // by SystemOrder, then by when they were added
+    static constexpr std::size_t kNotWalking = static_cast<std::size_t>(-1);
+    std::size_t walkingSystem_ = kNotWalking;  // index ForEachSystem is at
     std::vector<std::function<void()>> sceneChangeCallbacks_;
 };
 

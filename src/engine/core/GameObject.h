@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/DebugCheck.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
@@ -46,7 +47,11 @@ public:
     const std::vector<GameObject*>& children() const { return children_; }
 
     // Constructs T with `args`, attaches it and runs Awake and OnEnable when the object is active.
+    // A kind allowed once per object (T::kOnePerObject) must not be there yet (checked in debug
+    // builds).
     template <class T, class... A> T& AddComponent(A&&... args) {
+        if constexpr (T::kOnePerObject)
+            VELMORA_DEBUG_CHECK(GetComponent<T>() == nullptr, "a component allowed once per object was added twice");
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *owned;
         Attach(std::move(owned));

@@ -2,9 +2,15 @@
 // Weak references between objects. Anything that can be destroyed while others point at it
 // (scene objects, components) carries a Lifetime; a Ref to it reads as empty once it is gone,
 // so nobody is left holding a dangling pointer.
+//
+// A Ref stays readable until the end of the frame in which its target is destroyed: Destroy
+// only marks the target, which goes (and its Refs empty) with the frame's deferred
+// destruction. DestroyImmediate empties them at once.
 
 #include <memory>
 #include <type_traits>
+
+#include "engine/core/DebugCheck.h"
 
 namespace engine {
 
@@ -48,8 +54,18 @@ public:
 
     // The target, or nullptr once it has been destroyed.
     T* Get() const { return life_.expired() ? nullptr : ptr_; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Dereferencing an empty Ref is a programmer error (checked in debug builds): test it or
+    // use Get() where the target may be gone.
+    T* operator->() const {
+        T* target = Get();
+        VELMORA_DEBUG_CHECK(target != nullptr, "an empty Ref was dereferenced");
+        return target;
+    }
+    T& operator*() const {
+        T* target = Get();
+        VELMORA_DEBUG_CHECK(target != nullptr, "an empty Ref was dereferenced");
+        return *target;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }

@@ -2,16 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
-namespace engine {
+#include "engine/core/Component.h"
 
-Scheduler::NameId Scheduler::Intern(std::string_view name) {
-    static std::unordered_map<std::string, NameId> ids;
-    auto it = ids.find(std::string(name));
-    if (it != ids.end()) return it->second;
-    const NameId id = static_cast<NameId>(ids.size() + 1);
-    ids.emplace(std::string(name), id);
-    return id;
-}
+namespace engine {
 
 void Scheduler::Schedule(Component& owner, NameId name, double due, double interval, std::function<void()> call) {
     std::uint32_t slot;
@@ -81,6 +74,10 @@ void Scheduler::Service(double now) {
         }
         if (top.due > now) break;
         queue_.pop();
+        if (c.owner->isDestroyed()) {
+            Release(top.slot);  // its component goes at the end of the frame
+            continue;
+        }
         if (top.order >= horizon) {
             later.push_back(top);
             continue;

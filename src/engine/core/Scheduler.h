@@ -1,15 +1,16 @@
 #pragma once
-// Scheduled calls by name on game time. The name is interned to an id once per call site
-// use; pending calls sit in one queue ordered by due time and are serviced once per frame,
-// after the components' Update.
+// Scheduled calls by name on game time. Names are InvokeNames, interned once; pending calls
+// sit in one queue ordered by due time and are serviced once per frame, after the components'
+// Update. A call whose component is marked for destruction (itself, its object or an
+// ancestor) does not run any more; the frame's end cancels it with the component.
 
 #include <cstdint>
 #include <functional>
 #include <queue>
-#include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/core/InvokeName.h"
 
 namespace engine {
 
@@ -17,8 +18,7 @@ class Component;
 
 class Scheduler {
 public:
-    using NameId = std::uint32_t;
-    static NameId Intern(std::string_view name);
+    using NameId = InvokeName::Id;
 
     void Schedule(Component& owner, NameId name, double due, double interval, std::function<void()> call);
     void Cancel(const Component& owner, NameId name);

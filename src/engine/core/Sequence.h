@@ -9,7 +9,8 @@
 //   }
 //   ... StartSequence(Loading());
 //
-// A sequence ends when its body returns, when it is stopped, or with its component.
+// A sequence ends when its body returns, when it is stopped, or with its component (it does
+// not resume once the component, its object or an ancestor is marked for destruction).
 
 #include <coroutine>
 #include <cstdint>
@@ -87,7 +88,8 @@ inline detail::WaitAwaiter WaitForSeconds(double seconds) { return {WaitKind::Ga
 inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) { return {WaitKind::RealSeconds, seconds, {}}; }
 // Resumes in the next frame, after the components' Update.
 inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0, {}}; }
-// Resumes at the end of this frame, after everything has moved and been drawn.
+// Resumes at the end of this frame: after everything has moved (LateUpdate, the systems'
+// LateFrame), before the frame's deferred destruction. The frame is drawn after that.
 inline detail::WaitAwaiter WaitForEndOfFrame() { return {WaitKind::EndOfFrame, 0.0, {}}; }
 // Resumes in the first frame (from the next one on) in which `condition` holds.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {

@@ -113,7 +113,12 @@ void Sequencer::ResumeFrame(const Time& time) {
     const std::size_t count = running_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Running& r = running_[i];
-        if (!r.owner || !r.coroutine || r.lastFrame >= time.frameCount) continue;
+        if (!r.owner || !r.coroutine) continue;
+        if (r.owner->isDestroyed()) {
+            r.owner = nullptr;  // its component goes at the end of the frame
+            continue;
+        }
+        if (r.lastFrame >= time.frameCount) continue;
         auto& p = r.coroutine.promise();
         bool due = false;
         switch (p.wait) {
@@ -139,7 +144,12 @@ void Sequencer::ResumeEndOfFrame(const Time& time) {
     const std::size_t count = running_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Running& r = running_[i];
-        if (!r.owner || !r.coroutine || r.coroutine.promise().wait != WaitKind::EndOfFrame) continue;
+        if (!r.owner || !r.coroutine) continue;
+        if (r.owner->isDestroyed()) {
+            r.owner = nullptr;
+            continue;
+        }
+        if (r.coroutine.promise().wait != WaitKind::EndOfFrame) continue;
         if (!Resume(r, time)) running_[i].owner = nullptr;
     }
     --resuming_;

@@ -1,5 +1,7 @@
 #pragma once
-// Runs the timed sequences of every component: resumes each when its wait is over.
+// Runs the timed sequences of every component: resumes each when its wait is over. A sequence
+// whose component is marked for destruction (itself, its object or an ancestor) stops at its
+// next chance to resume, so it never runs in the rest of that frame.
 
 #include <cstdint>
 #include <vector>

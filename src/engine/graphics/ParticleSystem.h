@@ -17,7 +17,7 @@ class ParticleEmitter;
 
 class ParticleSystem final : public EngineSystem {
 public:
-    ParticleSystem() = default;
+    ParticleSystem() : EngineSystem(SystemOrder::Particles) {}
     static ParticleSystem& Of(Engine& engine);
 
     void LateFrame(Engine& engine) override;

@@ -43,7 +43,7 @@ class VisibilitySystem final : public EngineSystem {
 public:
     static constexpr float kDefaultCellSize = 64.0f;  // metres
 
-    VisibilitySystem() = default;
+    VisibilitySystem() : EngineSystem(SystemOrder::Visibility) {}
     ~VisibilitySystem() override;
     static VisibilitySystem& Of(Engine& engine);
 

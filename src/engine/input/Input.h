@@ -66,7 +66,7 @@ const char* KeyName(Key key);
 
 class Input final : public EngineSystem {
 public:
-    Input() = default;
+    Input() : EngineSystem(SystemOrder::Input) {}
     // The engine's input, created on first use.
     static Input& Of(Engine& engine);
 

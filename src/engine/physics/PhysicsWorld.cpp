@@ -211,7 +211,8 @@ bool PhysicsWorld::Accepts(const Collider& c, LayerMask mask, QueryTriggers trig
 // --- life -----------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : EngineSystem(SystemOrder::Physics),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

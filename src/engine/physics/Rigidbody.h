@@ -34,6 +34,7 @@ public:
     // Copies the settings only; the copy is not simulated until it is enabled on an object.
     Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
+    static constexpr bool kOnePerObject = true;  // the object's colliders are one body's shapes
 
     // --- lifecycle (called by the engine) ---
     void OnEnable() override;

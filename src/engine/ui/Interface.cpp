@@ -33,7 +33,7 @@ bool IsRootCanvasObject(const GameObject& object) {
 
 }  // namespace
 
-Interface::Interface(Engine& engine) : engine_(engine) {}
+Interface::Interface(Engine& engine) : EngineSystem(SystemOrder::Interface), engine_(engine) {}
 
 Interface::~Interface() = default;
 

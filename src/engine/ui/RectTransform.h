@@ -25,6 +25,7 @@ class Canvas;
 class RectTransform : public Cloneable<RectTransform> {
 public:
     RectTransform() = default;
+    static constexpr bool kOnePerObject = true;  // an object has one place on its canvas
 
     // --- operations ---
     glm::vec2 anchoredPosition() const;

@@ -16,7 +16,7 @@ class MapItem;
 
 class MiniMap final : public EngineSystem {
 public:
-    MiniMap() = default;
+    MiniMap() : EngineSystem(SystemOrder::MiniMap) {}
     static MiniMap& Of(Engine& engine);
 
     void BeginFrame(Engine&) override;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -63,8 +65,8 @@ protected:
 };
 
 TEST_F(EngineTiming, InvokeRunsOnceAfterItsDelayOnGameTime) {
-    timer.Invoke("Ping", 1.0f, [this] { timer.Note("ping"); });
-    EXPECT_TRUE(timer.IsInvoking("Ping"));
+    timer.Invoke(engine::InvokeName("Ping"), 1.0f, [this] { timer.Note("ping"); });
+    EXPECT_TRUE(timer.IsInvoking(engine::InvokeName("Ping")));
     Run(0.95);
     EXPECT_TRUE(timer.calls.empty());
     engine.time().timeScale = 0.0f;
@@ -73,13 +75,13 @@ TEST_F(EngineTiming, InvokeRunsOnceAfterItsDelayOnGameTime) {
     engine.time().timeScale = 1.0f;
     Run(0.1);
     ASSERT_EQ(timer.calls.size(), 1u);
-    EXPECT_FALSE(timer.IsInvoking("Ping"));
+    EXPECT_FALSE(timer.IsInvoking(engine::InvokeName("Ping")));
     Run(2.0);
     EXPECT_EQ(timer.calls.size(), 1u);
 }
 
 TEST_F(EngineTiming, RepeatingCallKeepsItsIntervalWithoutDrift) {
-    timer.InvokeRepeating("Tick", 0.5f, 1.0f, [this] { timer.Note("tick"); });
+    timer.InvokeRepeating(engine::InvokeName("Tick"), 0.5f, 1.0f, [this] { timer.Note("tick"); });
     Run(10.0, 1.0 / 30.0);
     ASSERT_EQ(timer.calls.size(), 10u);  // 0.5, 1.5, ... 9.5
     for (std::size_t i = 0; i < timer.at.size(); ++i)
@@ -87,12 +89,12 @@ TEST_F(EngineTiming, RepeatingCallKeepsItsIntervalWithoutDrift) {
 }
 
 TEST_F(EngineTiming, CancelByNameLeavesOtherNames) {
-    timer.Invoke("A", 0.5f, [this] { timer.Note("A"); });
-    timer.Invoke("A", 0.7f, [this] { timer.Note("A"); });
-    timer.InvokeRepeating("B", 0.1f, 0.1f, [this] { timer.Note("B"); });
-    timer.CancelInvoke("A");
-    EXPECT_FALSE(timer.IsInvoking("A"));
-    EXPECT_TRUE(timer.IsInvoking("B"));
+    timer.Invoke(engine::InvokeName("A"), 0.5f, [this] { timer.Note("A"); });
+    timer.Invoke(engine::InvokeName("A"), 0.7f, [this] { timer.Note("A"); });
+    timer.InvokeRepeating(engine::InvokeName("B"), 0.1f, 0.1f, [this] { timer.Note("B"); });
+    timer.CancelInvoke(engine::InvokeName("A"));
+    EXPECT_FALSE(timer.IsInvoking(engine::InvokeName("A")));
+    EXPECT_TRUE(timer.IsInvoking(engine::InvokeName("B")));
     Run(1.0);
     EXPECT_EQ(std::count(timer.calls.begin(), timer.calls.end(), "A"), 0);
     EXPECT_GE(std::count(timer.calls.begin(), timer.calls.end(), "B"), 9);
@@ -102,7 +104,7 @@ TEST_F(EngineTiming, CancelByNameLeavesOtherNames) {
 
 TEST_F(EngineTiming, CallsAreCancelledWithTheirComponent) {
     int fired = 0;
-    timer.Invoke("Late", 1.0f, [&] { ++fired; });
+    timer.Invoke(engine::InvokeName("Late"), 1.0f, [&] { ++fired; });
     engine.Destroy(timer.gameObject());
     Run(2.0);
     EXPECT_EQ(fired, 0);
@@ -113,10 +115,10 @@ TEST_F(EngineTiming, ACallCanRescheduleItsOwnName) {
     // The pattern "cancel, then schedule again" from inside the call itself.
     std::function<void()> again = [&] {
         timer.Note("again");
-        timer.CancelInvoke("Again");
-        if (timer.calls.size() < 3) timer.Invoke("Again", 0.0f, again);
+        timer.CancelInvoke(engine::InvokeName("Again"));
+        if (timer.calls.size() < 3) timer.Invoke(engine::InvokeName("Again"), 0.0f, again);
     };
-    timer.Invoke("Again", 0.0f, again);
+    timer.Invoke(engine::InvokeName("Again"), 0.0f, again);
     Frame();
     EXPECT_EQ(timer.calls.size(), 1u) << "a call scheduled while calls run waits for the next frame";
     Frame();
@@ -197,4 +199,88 @@ TEST_F(EngineTiming, ASequenceCanStopItself) {
     Run(0.1);
     EXPECT_EQ(timer.calls, (std::vector<std::string>{"after-stop"}));
     EXPECT_EQ(engine.sequencer().RunningCount(), 0u);
+}
+
+namespace {
+// Notes into a log that outlives it.
+struct Doomed : Cloneable<Doomed> {
+    std::vector<std::string>* log = nullptr;
+    Sequence Frames() {
+        for (;;) {
+            co_await NextFrame();
+            log->push_back("frame");
+        }
+    }
+    Sequence AtTheEnd() {
+        co_await WaitForEndOfFrame();
+        log->push_back("end-of-frame");
+    }
+};
+// Destroys its target during Update (before the frame's scheduled calls and sequences run) or
+// during LateUpdate (after them, before the end-of-frame sequences), and looks at the target
+// again after that.
+struct Destroyer : Cloneable<Destroyer> {
+    std::function<void()> destroy;
+    bool late = false;
+    Ref<Doomed> target;
+    bool readableInLateUpdate = false;
+    void Update() override {
+        if (destroy && !late) std::exchange(destroy, nullptr)();
+    }
+    void LateUpdate() override {
+        if (destroy && late) std::exchange(destroy, nullptr)();
+        readableInLateUpdate = target.Get() != nullptr;
+    }
+};
+}  // namespace
+
+// Whatever is marked for destruction - the component, its object or an ancestor - its due
+// calls and waiting sequences stop at once; the component itself stays readable to the end of
+// the frame.
+TEST_F(EngineTiming, ADestroyedComponentsCallsAndSequencesDoNotRunLaterInThatFrame) {
+    enum class What { Component, Object, Parent };
+    struct Case {
+        What what;
+        bool late;  // destroyed in LateUpdate instead of Update
+        std::vector<std::string> ran;
+    };
+    const std::vector<Case> cases = {
+        {What::Component, false, {}},
+        {What::Object, false, {}},
+        {What::Parent, false, {}},
+        {What::Object, true, {"call", "repeat", "frame"}},  // all before the mark; not the end-of-frame one
+        {What::Parent, true, {"call", "repeat", "frame"}},
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const Case& k = cases[c];
+        ManualClock clock;
+        Engine e(clock);
+        std::vector<std::string> log;
+        auto& destroyer = e.CreateObject("destroyer").AddComponent<Destroyer>();  // updates first
+        GameObject& parent = e.CreateObject("parent");
+        Doomed& d = e.CreateObject("doomed", &parent).AddComponent<Doomed>();
+        d.log = &log;
+        clock.Advance(1.0 / 60.0);
+        e.Frame();
+        d.Invoke(InvokeName("Soon"), 0.0f, [&log] { log.push_back("call"); });
+        d.InvokeRepeating(InvokeName("Often"), 0.0f, 0.01f, [&log] { log.push_back("repeat"); });
+        d.StartSequence(d.Frames());
+        d.StartSequence(d.AtTheEnd());
+        destroyer.target = d;
+        destroyer.late = k.late;
+        destroyer.destroy = [&] {
+            if (k.what == What::Component) e.Destroy(d);
+            if (k.what == What::Object) e.Destroy(d.gameObject());
+            if (k.what == What::Parent) e.Destroy(parent);
+            // Asked for after the mark: refused, as the component is on its way out.
+            EXPECT_EQ(d.StartSequence(d.Frames()), 0u);
+        };
+        clock.Advance(1.0 / 60.0);
+        e.Frame();
+        EXPECT_EQ(log, k.ran) << "case " << c;
+        EXPECT_TRUE(destroyer.readableInLateUpdate) << "case " << c << ": a Ref reads its target to the frame's end";
+        EXPECT_FALSE(destroyer.target) << "case " << c << ": and empty after it";
+        EXPECT_EQ(e.scheduler().PendingCount(), 0u) << "case " << c;
+        EXPECT_EQ(e.sequencer().RunningCount(), 0u) << "case " << c;
+    }
 }

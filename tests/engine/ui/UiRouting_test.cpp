@@ -1,5 +1,7 @@
 #include "support/UiTestKit.h"
 
+#include <memory>
+
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
@@ -375,3 +377,39 @@ TEST_F(UiRoutingTest, ClickByAnUnknownNameIsRefused) {
 }
 
 }  // namespace
+
+// The interface routes the frame's input whichever of the two systems was made first: by
+// their order Input always reads its events before the interface routes them, so a press and
+// a release are seen in the frames they were made in.
+TEST(UiSystemOrder, AnInterfaceMadeBeforeInputRoutesTheSameFramesInput) {
+    engine::Platform::Get().screenWidth = 1920;
+    engine::Platform::Get().screenHeight = 1080;
+    engine::ManualClock clock;
+    engine::Engine e(clock);
+    e.AddSystem(std::make_unique<Interface>(e));  // before Input exists
+    engine::Input& input = engine::Input::Of(e);
+    engine::GameObject& canvas = e.CreateObject("HUD");
+    canvas.AddComponent<engine::ui::Canvas>();
+    canvas.AddComponent<engine::ui::RectTransform>();
+    engine::GameObject& button = e.CreateObject("Button", &canvas);
+    button.AddComponent<engine::ui::RectTransform>().Place({0.0f, 0.0f}, {0.0f, 0.0f}, {100, 100}, {200, 80});
+    button.AddComponent<Image>();
+    int clicks = 0;
+    button.AddComponent<Button>().onClick.Subscribe([&clicks] { ++clicks; });
+    auto frame = [&] {
+        clock.Advance(1.0 / 60.0);
+        e.Frame();
+    };
+    frame();
+
+    input.InjectMousePosition({200, 140});
+    input.InjectMouseButton(engine::MouseButton::Left, true);
+    frame();
+    EXPECT_TRUE(e.GetSystem<Interface>()->IsPointerConsumed(Interface::kMousePointer))
+        << "the press is routed in the frame Input applies it";
+    input.InjectMouseButton(engine::MouseButton::Left, false);
+    frame();
+    EXPECT_EQ(clicks, 1) << "the release clicks in its own frame";
+    e.Clear();
+    engine::Platform::Get().ResetToDefaults();
+}
