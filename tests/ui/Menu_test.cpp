@@ -269,7 +269,9 @@ TEST_F(MenuTest, TheHelpPanelListsTheBindings) {
     Key(Key::F1);
     ASSERT_TRUE(Visible("helpPanelText"));
     const std::string help = TextOf("helpPanelText");
-    for (const char* line : {"Tab / pad Start  -  Open the menu (pauses)", "Space / pad A  -  Fly up (hold)",
+    for (const char* line : {"W A S D / arrows  -  Walk; hold Ctrl as well to run",
+                             "Left stick / drag the pad  -  Walk; push further to run",
+                             "Tab / pad Start  -  Open the menu (pauses)", "Space / pad A  -  Fly up (hold)",
                              "E / pad X  -  Drink in water (hold)", "Esc  -  Quit the game"})
         EXPECT_NE(help.find(line), std::string::npos) << line;
     // The menu's keys have a column of their own.
