@@ -248,8 +248,9 @@ void GameController::On_JoystickMove(const engine::MovingJoystick& move) {
     Move(move.value, move.axis.y);
 }
 
+// Heard in every state: a stick let go while paused, in the menu or on the game-over panel
+// must not leave the horse driven (and the camera held) once play goes on.
 void GameController::On_JoystickMoveEnd(const engine::MovingJoystick& /*move*/) {
-    if (state != GameState::kGameStateStarted) return;
     if (auto* horse = player.Get()) horse->Move(glm::vec2(0.0f), PlayerState::kPlayerIdle);
     isUsingControls = false;
 }

@@ -80,7 +80,7 @@ public:
     void CheckKeyboardControls() {}
     void StopSaveTimer() {}
 
-    // --- joystick notifications (acted on only while started) ---
+    // --- joystick notifications (moves acted on only while started, the release always) ---
     void On_JoystickMoveStart(const engine::MovingJoystick& move);
     void On_JoystickMove(const engine::MovingJoystick& move);
     void On_JoystickMoveEnd(const engine::MovingJoystick& move);

@@ -53,6 +53,9 @@ public:
     // Joystick speed that gives the horse its pace: with the starting speed stat (10) at level
     // 1, full deflection runs at about 8 m/s and turns at about 90 degrees per second.
     static constexpr glm::vec2 kJoystickSpeed{265.0f, 27.0f};
+    // How far forward the movement keys alone push the joystick: a walk, under the 0.5 from
+    // which the game controller makes the horse run; with Ctrl they push all the way.
+    static constexpr float kKeyWalkDeflection = 0.4f;
 
     // The horse, its model and its sounds (`sounds` may be null: a silent horse).
     static OrvPlayer& BuildHorse(engine::Engine& engine, ModelKit& models, const SoundKit* sounds,

@@ -234,6 +234,7 @@ engine::ui::Button& InterfaceBuilder::BuildGameplayControls(GameObject& defaultU
                                 {330.0f, 330.0f});
     auto& stick = joystick.AddComponent<engine::VirtualJoystick>();
     stick.speed = PlayerBuilder::kJoystickSpeed;  // the horse's turn and forward pace
+    stick.keyWalkDeflection = PlayerBuilder::kKeyWalkDeflection;  // keys walk, and run with Ctrl
     joystick.AddComponent<engine::ui::JoystickPad>().joystick = Ref<engine::VirtualJoystick>(stick);
     joystick.SetActive(false);  // the loading sequence shows it
     out.joystick = Ref<GameObject>(joystick);
@@ -722,7 +723,8 @@ void InterfaceBuilder::BindKeys(InterfaceBindings& bindings, MenuTabs& tabs, Gam
             if (b.help.rfind(prefix, 0) == 0) return true;
         return false;
     };
-    helpBody.text = "W A S D / arrows / left stick / drag the pad  -  Walk; push further to run\n"
+    helpBody.text = "W A S D / arrows  -  Walk; hold Ctrl as well to run\n"
+                    "Left stick / drag the pad  -  Walk; push further to run\n"
                     "Mouse  -  click any button; drag the sliders\n" +
                     bindings.HelpText([&](const InterfaceBindings::Binding& b) { return !inMenu(b); }) +
                     "\nEsc  -  Quit the game";

@@ -90,6 +90,31 @@ TEST_F(SoundManagerScene, EverySourceSitsOnTheListenerWithItsClipAndTheStoredVol
         EXPECT_NE(clip, nullptr);
 }
 
+// The manager on its own, with no interface to set the music again afterwards: it must make
+// the music and the ambience at the stored music volume itself.
+TEST_F(SoundManagerScene, StartingAloneItMakesTheMusicAndTheAmbienceAtTheMusicVolume) {
+    Controller::Init();
+    Controller::SetMusicValue(0.3f);
+    Controller::SetSFXValue(0.8f);
+    engine::GameObject& object = engine.CreateObject("SoundManager");
+    object.SetActive(false);
+    auto& manager = object.AddComponent<SoundManager>();
+    std::vector<engine::AudioSource*> ambience;
+    for (int i = 0; i < 2; ++i) {
+        auto& source = engine.CreateObject("Ambience", &object).AddComponent<engine::AudioSource>();
+        source.SetVolume(1.0f);
+        ambience.push_back(&source);
+        manager.extraBackgroundSources.push_back(engine::Ref<engine::AudioSource>(source));
+    }
+    object.SetActive(true);
+    Frame();
+    ASSERT_NE(manager.backgroundSource.Get(), nullptr);
+    EXPECT_FLOAT_EQ(manager.backgroundSource->volume(), 0.3f);
+    for (engine::AudioSource* source : ambience) EXPECT_FLOAT_EQ(source->volume(), 0.3f);
+    ASSERT_NE(manager.eatSource.Get(), nullptr);
+    EXPECT_FLOAT_EQ(manager.eatSource->volume(), 0.8f);
+}
+
 TEST_F(SoundManagerScene, MusicWaitsForTheClockAndCavesGiveBackTheLastChoice) {
     LoadGameplay(/*menuOpen=*/false);
     RunUntil(0.3);  // the day-and-night clock asks 0.4 s after start

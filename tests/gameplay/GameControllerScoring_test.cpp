@@ -2,6 +2,7 @@
 
 #include "engine/ui/Interface.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "gameplay/GameplaySceneFixture.h"
 #include "player/OrvPlayer.h"
 #include "player/OrvSlider.h"
@@ -100,9 +101,23 @@ TEST_F(GameControllerScoring, MushroomRefillsEveryBar) {
     StartPlaying();
     game().ApplyPlayerDamage(30);
     ASSERT_LT(ui().waterSlider->value(), 1.0f);
+    engine::ui::Slider* stamina = ui().gameMenuStaminaSlider.Get();
+    ASSERT_NE(stamina, nullptr);
+    stamina->SetValue(0.3f);  // spent on a double run
     game().RefillEverything();
     EXPECT_FLOAT_EQ(ui().healthSlider->value(), ui().healthSlider->maxValue());
     EXPECT_FLOAT_EQ(ui().waterSlider->value(), 1.0f);
+    EXPECT_FLOAT_EQ(stamina->value(), stamina->maxValue());
+}
+
+TEST_F(GameControllerScoring, ABoughtAttackUpgradeHitsHarderAtOnce) {
+    StartPlaying();
+    OrvPlayer& horse = *game().player;
+    const int before = horse.damageValue;
+    Controller::UpdateCurrency(Controller::GetAttackUpgradePrice());
+    ui().UpgradeAttack();
+    ASSERT_GT(Controller::GetAttack(), before);
+    EXPECT_EQ(horse.damageValue, Controller::GetAttack());
 }
 
 TEST_F(GameControllerScoring, RunEndsOnceWhenBothBarsRunEmpty) {

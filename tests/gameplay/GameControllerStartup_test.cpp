@@ -6,6 +6,9 @@
 #include "engine/ui/Interface.h"
 #include "packages/joystick/VirtualJoystick.h"
 #include "gameplay/GameplaySceneFixture.h"
+#include "ui/GameplayClickHandler.h"
+#include "ui/QualityButton.h"
+#include "engine/ui/Toggle.h"
 #include "player/OrvCamera.h"
 #include "player/OrvPlayer.h"
 
@@ -92,7 +95,7 @@ TEST_F(GameControllerStartup, CameraIsSwitchedOnHalfASecondAfterLoadingAndTheHor
     EXPECT_TRUE(follow->enabled());
 }
 
-TEST_F(GameControllerStartup, JoystickReportsReachTheHorseOnlyWhileStarted) {
+TEST_F(GameControllerStartup, JoystickMovesReachTheHorseOnlyWhileStartedAndItsReleaseAlways) {
     LoadGameplay(/*menuOpen=*/false);
     OrvPlayer& horse = *game().player;
     horse.isCameraRotationComplete = true;  // as after the camera's opening move
@@ -108,10 +111,15 @@ TEST_F(GameControllerStartup, JoystickReportsReachTheHorseOnlyWhileStarted) {
         game().On_JoystickMove(run);
         EXPECT_FALSE(game().isUsingControls);
         EXPECT_EQ(horse.state, PlayerState::kPlayerIdle);
-        game().isUsingControls = true;
+        // A release is heard in every state: a horse driven before play stopped stands.
+        game().state = GameState::kGameStateStarted;
+        game().On_JoystickMoveStart(walk);
+        ASSERT_EQ(horse.state, PlayerState::kPlayerWalking);
+        game().state = notPlaying;
         game().On_JoystickMoveEnd(run);
-        EXPECT_TRUE(game().isUsingControls) << "a release outside play changes nothing either";
-        game().isUsingControls = false;
+        EXPECT_FALSE(game().isUsingControls);
+        EXPECT_EQ(horse.state, PlayerState::kPlayerIdle);
+        EXPECT_EQ(horse.movingVec, glm::vec2(0.0f));
     }
 
     game().state = GameState::kGameStateStarted;
@@ -136,6 +144,54 @@ TEST_F(GameControllerStartup, HeldMovementKeyDrivesTheHorseThroughTheOnScreenJoy
     input.InjectKey(engine::Key::W, false);
     Run(0.1);
     EXPECT_FALSE(game().isUsingControls);
+}
+
+// The movement keys walk, and run with Ctrl held; the gamepad stick walks or runs by how far
+// it is pushed. The turn keys turn at one rate at either pace.
+TEST_F(GameControllerStartup, KeysWalkAndRunWithCtrlWhileTheStickRunsWhenPushedFurther) {
+    using engine::Key;
+    LoadGameplay(/*menuOpen=*/false);
+    RunUntil(1.1);
+    OrvPlayer& horse = *game().player;
+    horse.isCameraRotationComplete = true;  // as after the camera's opening move
+    auto& input = engine::Input::Of(engine);
+    auto* stick = game().joystick->GetComponentInChildren<engine::VirtualJoystick>(true);
+    ASSERT_NE(stick, nullptr);
+    const struct {
+        const char* what;
+        std::vector<std::pair<Key, bool>> keys;
+        float stickY;  // the gamepad's left stick, forward
+        PlayerState gait;
+    } steps[] = {
+        {"W walks", {{Key::W, true}}, 0.0f, PlayerState::kPlayerWalking},
+        {"W with Ctrl runs", {{Key::LeftCtrl, true}}, 0.0f, PlayerState::kPlayerRunning},
+        {"Ctrl let go: walks again", {{Key::LeftCtrl, false}}, 0.0f, PlayerState::kPlayerWalking},
+        {"the right Ctrl runs too", {{Key::RightCtrl, true}}, 0.0f, PlayerState::kPlayerRunning},
+        {"Ctrl alone moves nothing", {{Key::W, false}}, 0.0f, PlayerState::kPlayerIdle},
+        {"stick pushed half way walks", {{Key::RightCtrl, false}}, 0.5f, PlayerState::kPlayerWalking},
+        {"stick pushed all the way runs", {}, 1.0f, PlayerState::kPlayerRunning},
+        {"stick let go", {}, 0.0f, PlayerState::kPlayerIdle},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        for (const auto& [key, down] : s.keys) input.InjectKey(key, down);
+        input.InjectGamepadAxis(engine::GamepadAxis::LeftY, s.stickY);
+        Run(0.2);
+        EXPECT_EQ(horse.state, s.gait);
+    }
+
+    input.InjectKey(Key::W, true);
+    input.InjectKey(Key::D, true);
+    Run(0.2);
+    ASSERT_EQ(horse.state, PlayerState::kPlayerWalking);
+    const glm::vec2 walking = horse.movingVec;
+    input.InjectKey(Key::LeftCtrl, true);
+    Run(0.2);
+    ASSERT_EQ(horse.state, PlayerState::kPlayerRunning);
+    EXPECT_GT(walking.x, 0.0f);
+    EXPECT_FLOAT_EQ(horse.movingVec.x, walking.x);
+    EXPECT_GT(horse.movingVec.y, 2.0f * walking.y);
+    for (Key key : {Key::W, Key::D, Key::LeftCtrl}) input.InjectKey(key, false);
 }
 
 TEST_F(GameControllerStartup, SecondControllerLeavesTheSharedInstanceAlone) {
@@ -210,12 +266,17 @@ TEST_F(GameControllerStartup, ResetJoystickEndsTheHeldDriveUntilTheKeyIsLetGo) {
     input.InjectKey(engine::Key::W, false);
 }
 
-TEST_F(GameControllerStartup, MenuPausesAndBringsBackTheOpenFullMap) {
+TEST_F(GameControllerStartup, MenuPausesSilencesTheHorseAndBringsBackTheOpenFullMap) {
     LoadGameplay(/*menuOpen=*/false);
     RunUntil(1.1);
     ASSERT_NE(game().fullMiniMap.Get(), nullptr);
     ASSERT_NE(game().menuUI.Get(), nullptr);
     ASSERT_NE(game().gameUI.Get(), nullptr);
+    // A walk that no stick drives (nothing lets go when the menu hides the stick).
+    OrvPlayer& horse = *game().player;
+    horse.Walk();
+    ASSERT_NE(horse.runningSource.Get(), nullptr);
+    ASSERT_TRUE(horse.runningSource->isPlaying());
     game().ShowingMap(true);
     game().fullMiniMap->SetActive(false);
     game().MenuPressed();
@@ -224,7 +285,107 @@ TEST_F(GameControllerStartup, MenuPausesAndBringsBackTheOpenFullMap) {
     EXPECT_TRUE(game().menuUI->activeSelf());
     EXPECT_FALSE(game().gameUI->activeSelf());
     EXPECT_TRUE(game().fullMiniMap->activeSelf());
+    EXPECT_FALSE(horse.runningSource->isPlaying()) << "the hoof beats stop under the menu";
 }
+
+// The stick held when play stops: the horse must not run on by itself once play goes on,
+// whichever way play stopped. The menu hides the stick (its drive ends at once, and the held
+// key must be let go before it drives again); the pause button leaves the stick on screen;
+// the game-over panel ends the run under the held stick.
+namespace {
+
+enum class Stop { MenuByTab, PauseButton, GameOver };
+
+struct HeldStickCase {
+    const char* name;
+    Stop stop;
+    bool letGoWhileStopped;
+    bool drivenAfter;  // the horse walks on after play resumed, because the stick is still held
+};
+
+void PrintTo(const HeldStickCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldStick : public GameControllerStartup, public ::testing::WithParamInterface<HeldStickCase> {
+protected:
+    void Tap(engine::Key key) {
+        input().InjectKey(key, true);
+        Frame();
+        input().InjectKey(key, false);
+        Frame();
+    }
+    GameplayClickHandler& Buttons() {
+        auto* handler = engine.FindObjectOfType<GameplayClickHandler>();
+        EXPECT_NE(handler, nullptr);
+        return *handler;
+    }
+    void StopPlay() {
+        switch (GetParam().stop) {
+            case Stop::MenuByTab: Tap(engine::Key::Tab); break;
+            case Stop::PauseButton: Buttons().PauseClicked(); break;
+            case Stop::GameOver: game().SliderEmpty(); break;
+        }
+        Frame();
+    }
+    void ResumePlay() {
+        switch (GetParam().stop) {
+            case Stop::MenuByTab: Tap(engine::Key::Tab); break;
+            case Stop::PauseButton: Buttons().ResumeClicked(); break;
+            case Stop::GameOver: break;  // the run is over
+        }
+    }
+    engine::Input& input() { return engine::Input::Of(engine); }
+};
+
+}  // namespace
+
+TEST_P(HeldStick, TheHorseStopsWhenTheStickIsLetGoInAnyState) {
+    const HeldStickCase& c = GetParam();
+    LoadGameplay(/*menuOpen=*/false);
+    RunUntil(1.1);
+    OrvPlayer& horse = *game().player;
+    horse.isCameraRotationComplete = true;  // as after the camera's opening move
+    input().InjectKey(engine::Key::W, true);
+    Run(0.3);
+    ASSERT_TRUE(game().isUsingControls);
+    ASSERT_EQ(horse.state, PlayerState::kPlayerWalking);
+
+    StopPlay();
+    if (c.letGoWhileStopped) {
+        input().InjectKey(engine::Key::W, false);
+        Run(0.2);
+    }
+    ResumePlay();
+    if (c.stop != Stop::GameOver) {
+        ASSERT_EQ(game().state, GameState::kGameStateStarted);
+    }
+    Run(2.0);  // what speed the horse had dies away
+    const glm::vec3 resumedAt = horse.transform().position();
+    Run(1.0);
+    const float moved = glm::length(glm::vec2(horse.transform().position().x - resumedAt.x,
+                                              horse.transform().position().z - resumedAt.z));
+    EXPECT_EQ(game().isUsingControls, c.drivenAfter) << "the camera reads this to stay swung";
+    if (c.drivenAfter) {
+        EXPECT_EQ(horse.state, PlayerState::kPlayerWalking);
+        EXPECT_GT(moved, 1.0f);
+    } else {
+        EXPECT_EQ(horse.movingVec, glm::vec2(0.0f));
+        EXPECT_NE(horse.state, PlayerState::kPlayerWalking);
+        EXPECT_NE(horse.state, PlayerState::kPlayerRunning);
+        if (c.stop != Stop::GameOver) {
+            EXPECT_LT(moved, 0.05f);
+        }
+    }
+    input().InjectKey(engine::Key::W, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, HeldStick,
+    ::testing::Values(HeldStickCase{"MenuLetGoInside", Stop::MenuByTab, true, false},
+                      HeldStickCase{"MenuHeldThrough", Stop::MenuByTab, false, false},
+                      HeldStickCase{"PauseLetGoWhilePaused", Stop::PauseButton, true, false},
+                      HeldStickCase{"PauseHeldThrough", Stop::PauseButton, false, true},
+                      HeldStickCase{"GameOverLetGoOnThePanel", Stop::GameOver, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameControllerStartup, PlayButtonStartsANotStartedRunAndReloadsOtherwise) {
     LoadGameplay();
@@ -349,6 +510,21 @@ TEST_F(GameControllerStartup, QualityDecidesTheSunShadows) {
         EXPECT_EQ(game().shadowsLight->shadows, c.shadows)
             << Constants::Name(c.quality) << " on " << engine::Platform::KindName(c.platform);
     }
+}
+
+TEST_F(GameControllerStartup, AStoredQualityPastLowStartsTheRunAtHighAndIsStoredAsHigh) {
+    Controller::Init();
+    Controller::SetValue(Controller::qualityKey, 3);
+    LoadGameplay();
+    EXPECT_EQ(Controller::GetValue(Controller::qualityKey), 0);
+    EXPECT_EQ(engine::Platform::Get().requested.width, Controller::originalWidth) << "full size";
+    ASSERT_NE(game().shadowsLight.Get(), nullptr);
+    EXPECT_EQ(game().shadowsLight->shadows, engine::LightShadows::Soft);
+    QualityButton* quality = ui().qualityButton.Get();
+    ASSERT_NE(quality, nullptr);
+    EXPECT_TRUE(quality->highToggle->isOn());
+    EXPECT_FALSE(quality->mediumToggle->isOn());
+    EXPECT_FALSE(quality->lowToggle->isOn());
 }
 
 TEST_F(GameControllerStartup, EditScreenSwapsTheLayersAndTheMiniMap) {

@@ -95,11 +95,38 @@ TEST_F(RunStart, TheJoystickDrivesTheHorseOnlyWhilePlayIsStarted) {
     EXPECT_GT(z, 1.0f);
 
     game->PauseGame(true);
-    input().InjectKey(engine::Key::W, false);  // let go while paused: ignored
+    input().InjectKey(engine::Key::W, false);  // let go while paused: heard all the same
     Seconds(0.5f);
-    EXPECT_EQ(player->state, PS::kPlayerRunning);
-    EXPECT_TRUE(game->isUsingControls);
+    EXPECT_EQ(player->state, PS::kPlayerIdle);
+    EXPECT_FALSE(game->isUsingControls);
     EXPECT_NEAR(Position().z, z, 0.01f);  // nothing moves while paused
+    game->PauseGame(false);
+    Seconds(2.0f);  // what speed it had dies away
+    const float settled = Position().z;
+    Seconds(1.0f);
+    EXPECT_NEAR(Position().z, settled, 0.05f) << "the horse does not run on once play resumes";
+}
+
+// Far from its place behind the horse the opening move only moves the camera (the look-at
+// companion aims it meanwhile); it starts turning it toward the view from behind once near.
+TEST_F(HorseWorld, TheOpeningMoveTurnsTheCameraOnlyOnceItIsNear) {
+    BuildScene();
+    OrvCamera& camera = PlayerBuilder::BuildCameraRig(engine, *player);
+    camera.GetComponent<CameraLookAt>()->SetEnabled(false);  // the camera's own turning alone
+    camera.SetEnabled(true);
+    engine::Transform& t = camera.transform();
+    const glm::quat aimed = t.localRotation();
+    ASSERT_GT(glm::distance(t.localPosition(), camera.targetPos), 50.0f);
+    int farFrames = 0;
+    while (glm::distance(t.localPosition(), camera.targetPos) > 25.0f && farFrames < 1000) {
+        Steps(1);
+        if (glm::distance(t.localPosition(), camera.targetPos) <= 25.0f) break;
+        ++farFrames;
+        ASSERT_GT(std::abs(glm::dot(t.localRotation(), aimed)), 1.0f - 1e-6f) << "turned while far, frame " << farFrames;
+    }
+    EXPECT_GT(farFrames, 10);
+    Steps(10);
+    EXPECT_LT(std::abs(glm::dot(t.localRotation(), aimed)), 1.0f - 1e-4f) << "near: it turns";
 }
 
 TEST_F(RunStart, ADragSwingsTheCameraOnlyInPlayAndItReturnsWhenLetGo) {

@@ -352,6 +352,34 @@ TEST_F(HorseWorld, LooksAtTheFirstEnemyThatEngagesIt) {
     EXPECT_FALSE(player->rotationTargetEnemy);
 }
 
+// The horse turns to its target only while standing, attacking or being hit; walking and
+// running it keeps the heading the player steers.
+TEST_F(HorseWorld, TurnsToItsTargetOnlyWhileIdleAttackingOrHit) {
+    BuildScene();
+    engine::GameObject& enemy = engine.CreateObject("Enemy");
+    enemy.transform().SetPosition({20.0f, 0.0f, 0.0f});  // to the right; the horse faces +Z
+    auto& collider = enemy.AddComponent<engine::BoxCollider>();
+    Steps(1);
+    ASSERT_TRUE(player->MakeLookAt(&collider));
+    const struct {
+        PS state;
+        bool turns;
+    } cases[] = {
+        {PS::kPlayerIdle, true},      {PS::kPlayerAttacking, true}, {PS::kPlayerTakingDamage, true},
+        {PS::kPlayerWalking, false},  {PS::kPlayerRunning, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Constants::Name(c.state));
+        player->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        player->SetStateAndAnim(c.state, 0, true);
+        Seconds(1.0f);
+        ASSERT_EQ(player->state, c.state);
+        ASSERT_EQ(player->movingVec, glm::vec2(0.0f)) << "no steering";
+        if (c.turns) EXPECT_GT(player->transform().forward().x, 0.9f);
+        else EXPECT_GT(player->transform().forward().z, 0.999f);
+    }
+}
+
 TEST_F(HorseWorld, CheckLimitsClampsIntoTheWorldRectangle) {
     BuildScene();
     Steps(1);

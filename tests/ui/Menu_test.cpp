@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "audio/SoundManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -159,9 +161,18 @@ TEST_F(MenuTest, TabsShowOnePageAtATimeByClickOrKey) {
 }
 
 TEST_F(MenuTest, VolumesShowLiveAndAreStoredWhenTheMenuCloses) {
+    // The music is heard while the slider moves.
+    auto& sounds = engine.CreateObject("SoundManager").AddComponent<SoundManager>();
+    engine::AudioSource& ambience = engine.CreateObject("Ambience").AddComponent<engine::AudioSource>();
+    sounds.extraBackgroundSources.push_back(engine::Ref<engine::AudioSource>(ambience));
+    gc->soundManager = engine::Ref<SoundManager>(sounds);
+    Frame();
+    ASSERT_NE(sounds.backgroundSource.Get(), nullptr);
     ASSERT_TRUE(Click("settingsTabButton"));
     ASSERT_TRUE(Ui().DragSlider("musicSlider", 0.555f));
     EXPECT_EQ(TextOf("musicText"), "55 %");
+    EXPECT_NEAR(sounds.backgroundSource->volume(), 0.555f, 1e-5f);
+    EXPECT_NEAR(ambience.volume(), 0.555f, 1e-5f);
     ASSERT_TRUE(Ui().DragSlider("sfxSlider", 0.25f));
     EXPECT_EQ(TextOf("sfxText"), "25 %");
     EXPECT_EQ(Controller::GetSFXValue(), 1.0f);  // nothing stored while dragging
@@ -285,7 +296,9 @@ TEST_F(MenuTest, TheHelpPanelListsTheBindings) {
     Key(Key::F1);
     ASSERT_TRUE(Visible("helpPanelText"));
     const std::string help = TextOf("helpPanelText");
-    for (const char* line : {"Tab / pad Start  -  Open the menu (pauses)", "Space / pad A  -  Fly up (hold)",
+    for (const char* line : {"W A S D / arrows  -  Walk; hold Ctrl as well to run",
+                             "Left stick / drag the pad  -  Walk; push further to run",
+                             "Tab / pad Start  -  Open the menu (pauses)", "Space / pad A  -  Fly up (hold)",
                              "E / pad X  -  Drink in water (hold)", "Esc  -  Quit the game"})
         EXPECT_NE(help.find(line), std::string::npos) << line;
     // The menu's keys have a column of their own.

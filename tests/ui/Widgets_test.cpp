@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -13,6 +15,7 @@
 #include "ui/widgets/LiveSceneHandler.h"
 #include "ui/widgets/OrvLoadingPanel.h"
 #include "ui/widgets/Popup.h"
+#include "ui/widgets/VolumeAdjuster.h"
 #include "ui/QualityButton.h"
 #include "UiSceneFixture.h"
 
@@ -125,6 +128,36 @@ TEST_F(WidgetsTest, QualityOutsideTheGameplaySceneOnlySetsTheToggles) {
     EXPECT_EQ(Controller::GetQuality(), Constants::Quality::kQualityHigh);
     EXPECT_FALSE(toggles[1]->isOn());
     EXPECT_TRUE(toggles[2]->isOn());
+}
+
+TEST_F(WidgetsTest, AStoredQualityPastLowShowsAsHigh) {
+    engine::GameObject& object = engine.CreateObject("qualityButton");
+    auto& quality = object.AddComponent<QualityButton>();
+    for (auto* field : {&quality.lowToggle, &quality.mediumToggle, &quality.highToggle})
+        *field = engine::Ref<engine::ui::Toggle>(engine.CreateObject("toggle", &object).AddComponent<engine::ui::Toggle>());
+    Controller::SetValue(Controller::qualityKey, 3);
+    quality.SetQualityLevel();
+    EXPECT_TRUE(quality.highToggle->isOn());
+    EXPECT_FALSE(quality.mediumToggle->isOn());
+    EXPECT_FALSE(quality.lowToggle->isOn());
+}
+
+// An object's own sound takes the stored effects volume when it starts, and keeps it.
+TEST_F(WidgetsTest, VolumeAdjusterSetsTheEffectsVolumeOnceAtStart) {
+    engine::AudioSystem::Configure(engine, engine::AudioMode::Silent);
+    Controller::SetSFXValue(0.35f);
+    engine::GameObject& object = engine.CreateObject("waterfall");
+    auto& source = object.AddComponent<engine::AudioSource>();
+    source.SetVolume(1.0f);
+    object.AddComponent<VolumeAdjuster>();
+    Frame();
+    EXPECT_NEAR(source.volume(), 0.35f, 1e-5f);
+    Controller::SetSFXValue(0.9f);
+    Frame();
+    EXPECT_NEAR(source.volume(), 0.35f, 1e-5f) << "later changes are not followed";
+
+    engine.CreateObject("silent").AddComponent<VolumeAdjuster>();  // no source: nothing to do
+    Frame();
 }
 
 TEST_F(WidgetsTest, LiveSceneHandlerShowsTheStoredGroupAndMovesOn) {

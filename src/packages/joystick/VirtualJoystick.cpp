@@ -18,6 +18,7 @@ VirtualJoystick::VirtualJoystick(const VirtualJoystick& other)
       useKeys(other.useKeys),
       useGamepad(other.useGamepad),
       usePad(other.usePad),
+      keyWalkDeflection(other.keyWalkDeflection),
       padCentre_(other.padCentre_),
       padRadius_(other.padRadius_) {}
 
@@ -54,6 +55,8 @@ bool VirtualJoystick::ReadKeys(const Input& in, glm::vec2* out) const {
     glm::vec2 a(static_cast<float>(right) - static_cast<float>(left), static_cast<float>(up) - static_cast<float>(down));
     const float len = glm::length(a);
     if (len > 1.0f) a /= len;  // diagonals are as long as straight moves
+    if (!in.GetKey(Key::LeftCtrl) && !in.GetKey(Key::RightCtrl))
+        a.y *= std::isfinite(keyWalkDeflection) ? std::clamp(keyWalkDeflection, 0.0f, 1.0f) : 1.0f;
     *out = a;  // opposite keys cancel out but still hold the joystick
     return true;
 }

@@ -4,6 +4,10 @@
 // stick. Only one source drives at a time: the first that became active keeps it until it
 // lets go. Each frame while driven it reports where the stick is.
 //
+// The pad and the gamepad stick are analog. Keys are not, so alone they push the stick
+// forward or back only `keyWalkDeflection` of the way; with either Ctrl held they push it all
+// the way. Their sideways push is always full.
+//
 // Notifications, raised from Update:
 //   onMoveStart  the frame a drive begins (then onMove in the same frame)
 //   onMove       every frame while driven, with the current deflection
@@ -64,6 +68,7 @@ public:
     bool useKeys = true;           // W A S D and the arrow keys drive it
     bool useGamepad = true;        // the left stick drives it
     bool usePad = true;            // mouse and finger drags on the pad drive it
+    float keyWalkDeflection = 1.0f;  // forward-back push of the movement keys without Ctrl, 0..1
 
     // --- notifications ---
     Event<const MovingJoystick&> onMoveStart;

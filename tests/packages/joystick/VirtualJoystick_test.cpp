@@ -187,6 +187,58 @@ TEST_F(JoystickTest, KeysDriveItWithDiagonalsNormalised) {
     }
 }
 
+// Keys are not analog: alone they push forward and back part of the way, with either Ctrl held
+// all the way. Sideways they always push fully; the pad and the gamepad stick are untouched.
+TEST_F(JoystickTest, KeysAloneWalkPartOfTheWayAndWithCtrlAllTheWay) {
+    stick->keyWalkDeflection = 0.4f;
+    const float d = std::sqrt(0.5f);
+    struct KeyStep {
+        const char* what;
+        std::vector<std::pair<Key, bool>> events;
+        std::string notes;
+        glm::vec2 axis;
+    };
+    const std::vector<KeyStep> script = {
+        {"Ctrl alone does not drive", {{Key::LeftCtrl, true}}, "", {0, 0}},
+        {"W with Ctrl: all the way", {{Key::W, true}}, "SM", {0, 1}},
+        {"Ctrl let go: part of the way", {{Key::LeftCtrl, false}}, "M", {0, 0.4f}},
+        {"W+D: the turn stays full", {{Key::D, true}}, "M", {d, 0.4f * d}},
+        {"the right Ctrl too", {{Key::RightCtrl, true}}, "M", {d, d}},
+        {"only D, with Ctrl", {{Key::W, false}}, "M", {1, 0}},
+        {"only D", {{Key::RightCtrl, false}}, "M", {1, 0}},
+        {"down arrow", {{Key::D, false}, {Key::Down, true}}, "M", {0, -0.4f}},
+        {"let go", {{Key::Down, false}}, "E", {0, 0}},
+    };
+    for (const auto& s : script) {
+        SCOPED_TRACE(s.what);
+        for (const auto& [key, down] : s.events) input.InjectKey(key, down);
+        ExpectNotes(Step(), s.notes, s.axis);
+    }
+
+    // A copy keeps the setting; a setting out of range is held within 0..1.
+    GameObject& copy = engine.Instantiate(stick->gameObject());
+    EXPECT_FLOAT_EQ(copy.GetComponent<VirtualJoystick>()->keyWalkDeflection, 0.4f);
+    engine.Destroy(copy);
+    stick->keyWalkDeflection = 3.0f;
+    input.InjectKey(Key::W, true);
+    ExpectNotes(Step(), "SM", glm::vec2(0, 1));
+    stick->keyWalkDeflection = std::nanf("");
+    ExpectNotes(Step(), "M", glm::vec2(0, 1));
+    input.InjectKey(Key::W, false);
+    ExpectNotes(Step(), "E", std::nullopt);
+
+    // The pad and the stick know nothing of it.
+    stick->keyWalkDeflection = 0.4f;
+    input.InjectGamepadAxis(GamepadAxis::LeftY, 1.0f);
+    ExpectNotes(Step(), "SM", glm::vec2(0, 1));
+    input.InjectGamepadAxis(GamepadAxis::LeftY, 0.0f);
+    ExpectNotes(Step(), "E", std::nullopt);
+    input.InjectTouch(2, TouchPhase::Began, {100.0f, 150.0f});
+    ExpectNotes(Step(), "SM", glm::vec2(0, 1));
+    input.InjectTouch(2, TouchPhase::Ended, {100.0f, 150.0f});
+    ExpectNotes(Step(), "E", std::nullopt);
+}
+
 TEST_F(JoystickTest, TheFirstActiveSourceKeepsTheJoystick) {
     input.InjectTouch(1, TouchPhase::Began, {100.0f, 150.0f});
     ExpectNotes(Step(), "SM", glm::vec2(0, 1));
