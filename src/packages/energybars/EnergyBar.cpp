@@ -7,10 +7,14 @@
 
 #include "engine/core/EnabledComponents.h"
 #include "engine/core/GameObject.h"
+#include "packages/energybars/EnergyBarOverlay.h"
 
 namespace engine {
 
-void EnergyBar::OnEnable() { EnabledComponents<EnergyBar>::Of(engine()).Add(*this); }
+void EnergyBar::OnEnable() {
+    EnabledComponents<EnergyBar>::Of(engine()).Add(*this);
+    ui::EnergyBarOverlay::Of(engine());  // someone has to draw the bars
+}
 
 void EnergyBar::OnDisable() {
     if (auto* list = engine().GetSystem<EnabledComponents<EnergyBar>>()) list->Remove(*this);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/graphics/Camera.h"
 #include "engine/core/EnabledComponents.h"
@@ -10,6 +11,17 @@
 #include "engine/ui/Painter.h"
 
 namespace engine::ui {
+
+EnergyBarOverlay::EnergyBarOverlay(Engine& engine)
+    : painter_(Overlays::Of(engine).Add(kOverlayOrder, [&engine](Painter& painter, glm::vec2 screen,
+                                                                 const std::vector<const Widget*>&) {
+          Paint(engine, painter, screen);
+      })) {}
+
+EnergyBarOverlay& EnergyBarOverlay::Of(Engine& engine) {
+    if (auto* existing = engine.GetSystem<EnergyBarOverlay>()) return *existing;
+    return engine.AddSystem(std::make_unique<EnergyBarOverlay>(engine));
+}
 
 std::optional<Rect> EnergyBarOverlay::ScreenRectOf(const Camera& camera, const EnergyBar& bar, glm::vec2 screen) {
     const glm::vec3 viewport = camera.WorldToViewportPoint(bar.WorldPosition());

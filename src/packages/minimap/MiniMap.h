@@ -1,11 +1,14 @@
 #pragma once
 // The mini-map's registry: every live map item and every map view of the engine. Items and
-// views add themselves when they wake and leave when removed or destroyed.
+// views add themselves when they wake and leave when removed or destroyed. While the registry
+// lives, the interface's Overlays draw the views that no MapView widget shows
+// (MapView::PaintUnclaimed).
 
 #include <cstddef>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/ui/Overlays.h"
 
 namespace engine {
 
@@ -16,7 +19,9 @@ class MapItem;
 
 class MiniMap final : public EngineSystem {
 public:
-    MiniMap() = default;
+    static constexpr int kOverlayOrder = 10;  // in Overlays: over the health bars
+
+    explicit MiniMap(Engine& engine);
     static MiniMap& Of(Engine& engine);
 
     void BeginFrame(Engine&) override;
@@ -42,6 +47,7 @@ private:
     std::size_t count_ = 0;
     bool holes_ = false;
     std::vector<MapCanvas*> canvases_;
+    ui::Overlays::Registration painter_;  // the unclaimed views
 };
 
 }  // namespace engine

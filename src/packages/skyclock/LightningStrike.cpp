@@ -5,16 +5,16 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/core/EnabledComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/graphics/RenderSettings.h"
 
 namespace engine {
 
-void LightningStrike::OnEnable() { EnabledComponents<LightningStrike>::Of(engine()).Add(*this); }
+void LightningStrike::OnEnable() { RenderSettings::Of(engine()).Register(*this); }
 
 void LightningStrike::OnDisable() {
-    if (auto* list = engine().GetSystem<EnabledComponents<LightningStrike>>()) list->Remove(*this);
+    if (auto* settings = engine().GetSystem<RenderSettings>()) settings->Unregister(*this);
 }
 
 namespace {

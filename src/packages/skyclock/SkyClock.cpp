@@ -6,15 +6,21 @@
 #include <glm/gtc/constants.hpp>
 #include <spdlog/spdlog.h>
 
-#include "engine/core/EnabledComponents.h"
 #include "engine/core/Engine.h"
+#include "engine/graphics/RenderSettings.h"
 
 namespace engine {
 
-void SkyClock::OnEnable() { EnabledComponents<SkyClock>::Of(engine()).Add(*this); }
+void SkyClock::OnEnable() { RenderSettings::Of(engine()).Register(*this); }
 
 void SkyClock::OnDisable() {
-    if (auto* list = engine().GetSystem<EnabledComponents<SkyClock>>()) list->Remove(*this);
+    if (auto* settings = engine().GetSystem<RenderSettings>()) settings->Unregister(*this);
+}
+
+SkyLook SkyClock::Look() const {
+    const SkyColors sky = SkyColor();
+    return {LightDirection(), SunLightIntensity() + MoonLightIntensity(), AmbientColor(), sky.zenith, sky.horizon,
+            SunDirection(), SunBrightness()};
 }
 
 namespace {
