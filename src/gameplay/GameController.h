@@ -23,12 +23,15 @@ namespace engine {
 class GameObject;
 class Light;
 class Transform;
-struct MovingJoystick;
-class VirtualJoystick;
 namespace ui {
 class RectTransform;
 }
 }  // namespace engine
+
+namespace packages {
+struct MovingJoystick;
+class VirtualJoystick;
+}  // namespace packages
 
 namespace velmora {
 
@@ -79,9 +82,9 @@ public:
     void StopSaveTimer() {}
 
     // --- joystick notifications (acted on only while started) ---
-    void On_JoystickMoveStart(const engine::MovingJoystick& move);
-    void On_JoystickMove(const engine::MovingJoystick& move);
-    void On_JoystickMoveEnd(const engine::MovingJoystick& move);
+    void On_JoystickMoveStart(const packages::MovingJoystick& move);
+    void On_JoystickMove(const packages::MovingJoystick& move);
+    void On_JoystickMoveEnd(const packages::MovingJoystick& move);
     // Runs at y-axis 0.5 and above, walks below.
     void Move(glm::vec2 movingVal, float yAxis);
 
@@ -186,7 +189,7 @@ private:
     // Blinks a label (`showCount` steps of 0.25 s), then leaves it hidden.
     engine::Sequence LabelBlink(int& showCount, void (UIController::*showText)(), void (UIController::*hideText)(),
                                 bool show);
-    engine::VirtualJoystick* Joystick() const;
+    packages::VirtualJoystick* Joystick() const;
     void SubscribeJoystick();
     void UnsubscribeJoystick();
     void SetTimeScale(float scale);
@@ -194,7 +197,7 @@ private:
     // the menu over the game-over panel never brings a dead horse back.
     void ResumeRun();
 
-    engine::Ref<engine::VirtualJoystick> subscribedJoystick_;  // whose notifications reach us
+    engine::Ref<packages::VirtualJoystick> subscribedJoystick_;  // whose notifications reach us
     bool runEnded_ = false;  // set by the end of the run; the scene's reload starts a new one
 };
 

@@ -69,7 +69,7 @@ engine::Light& AddSun(engine::Engine& engine) {
 // from the interface), both following the horse.
 engine::GameObject& AddMap(engine::Engine& engine, const char* name, OrvPlayer& horse, bool fullScreen) {
     engine::GameObject& object = engine.CreateObject(name);
-    auto& canvas = object.AddComponent<engine::MapCanvas>();
+    auto& canvas = object.AddComponent<packages::MapCanvas>();
     canvas.SetTarget(&horse.transform());
     canvas.fullScreen = fullScreen;
     canvas.worldSize = fullScreen ? 2400.0f : 300.0f;
@@ -130,7 +130,7 @@ void GameplayScene::Build(engine::Engine& engine) {
     PlayerBuilder::BuildCameraRig(engine, horse);
 
     engine::GameObject& sky = engine.CreateObject("SkyClock");
-    sky.AddComponent<engine::SkyClock>();
+    sky.AddComponent<packages::SkyClock>();
     engine::Light& sun = AddSun(engine);
 
     engine::GameObject& miniMap = AddMap(engine, "miniMap", horse, false);

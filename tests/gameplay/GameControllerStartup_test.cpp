@@ -97,8 +97,8 @@ TEST_F(GameControllerStartup, JoystickReportsReachTheHorseOnlyWhileStarted) {
     OrvPlayer& horse = *game().player;
     horse.isCameraRotationComplete = true;  // as after the camera's opening move
 
-    engine::MovingJoystick run{{0.0f, 0.5f}, {0.0f, 13.5f}};
-    engine::MovingJoystick walk{{0.0f, 0.49f}, {0.0f, 13.2f}};
+    packages::MovingJoystick run{{0.0f, 0.5f}, {0.0f, 13.5f}};
+    packages::MovingJoystick walk{{0.0f, 0.49f}, {0.0f, 13.2f}};
 
     for (GameState notPlaying : {GameState::kGameStateNotStarted, GameState::kGameStatePaused,
                                  GameState::kGameStateWaiting, GameState::kGameStateEnded}) {

@@ -9,11 +9,14 @@
 #include "engine/core/GameObject.h"
 #include "packages/energybars/EnergyBarOverlay.h"
 
-namespace engine {
+namespace packages {
+
+using namespace engine;
+using namespace engine::ui;
 
 void EnergyBar::OnEnable() {
     EnabledComponents<EnergyBar>::Of(engine()).Add(*this);
-    ui::EnergyBarOverlay::Of(engine());  // someone has to draw the bars
+    EnergyBarOverlay::Of(engine());  // someone has to draw the bars
 }
 
 void EnergyBar::OnDisable() {
@@ -43,4 +46,4 @@ bool EnergyBar::SetValue(float value) {
 
 glm::vec3 EnergyBar::WorldPosition() const { return transform().position() + offset; }
 
-}  // namespace engine
+}  // namespace packages

@@ -10,7 +10,10 @@
 #include "packages/energybars/EnergyBar.h"
 #include "engine/ui/Painter.h"
 
-namespace engine::ui {
+namespace packages {
+
+using namespace engine;
+using namespace engine::ui;
 
 EnergyBarOverlay::EnergyBarOverlay(Engine& engine)
     : painter_(Overlays::Of(engine).Add(kOverlayOrder, [&engine](Painter& painter, glm::vec2 screen,
@@ -52,4 +55,4 @@ void EnergyBarOverlay::Paint(Engine& engine, Painter& painter, glm::vec2 screen)
     }
 }
 
-}  // namespace engine::ui
+}  // namespace packages

@@ -8,15 +8,18 @@
 #include "packages/minimap/MapItem.h"
 #include "packages/minimap/MapView.h"
 
-namespace engine {
+namespace packages {
+
+using namespace engine;
+using namespace engine::ui;
 
 MiniMap::MiniMap(Engine& engine)
     : painter_(ui::Overlays::Of(engine).Add(
           kOverlayOrder, [&engine](ui::Painter& painter, glm::vec2 screen, const std::vector<const ui::Widget*>& widgets) {
-              std::vector<const ui::MapView*> shown;
+              std::vector<const MapView*> shown;
               for (const ui::Widget* w : widgets)
-                  if (const auto* v = dynamic_cast<const ui::MapView*>(w)) shown.push_back(v);
-              ui::MapView::PaintUnclaimed(engine, painter, screen, shown);
+                  if (const auto* v = dynamic_cast<const MapView*>(w)) shown.push_back(v);
+              MapView::PaintUnclaimed(engine, painter, screen, shown);
           })) {}
 
 MiniMap& MiniMap::Of(Engine& engine) {
@@ -77,4 +80,4 @@ MapCanvas* MiniMap::activeCanvas() const {
     return first;
 }
 
-}  // namespace engine
+}  // namespace packages

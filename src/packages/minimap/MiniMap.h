@@ -11,20 +11,23 @@
 #include "engine/ui/Overlays.h"
 
 namespace engine {
-
 class Engine;
 class GameObject;
+}  // namespace engine
+
+namespace packages {
+
 class MapCanvas;
 class MapItem;
 
-class MiniMap final : public EngineSystem {
+class MiniMap final : public engine::EngineSystem {
 public:
     static constexpr int kOverlayOrder = 10;  // in Overlays: over the health bars
 
-    explicit MiniMap(Engine& engine);
-    static MiniMap& Of(Engine& engine);
+    explicit MiniMap(engine::Engine& engine);
+    static MiniMap& Of(engine::Engine& engine);
 
-    void BeginFrame(Engine&) override;
+    void BeginFrame(engine::Engine&) override;
 
     void Add(MapItem& item);
     void Remove(MapItem& item);
@@ -36,7 +39,7 @@ public:
     void Items(std::vector<MapItem*>& out, bool drawnOnly = false) const;
     std::size_t itemCount() const { return count_; }
     // The first listed item on `object`; nullptr when it has none.
-    MapItem* Find(const GameObject& object) const;
+    MapItem* Find(const engine::GameObject& object) const;
 
     const std::vector<MapCanvas*>& canvases() const { return canvases_; }
     // The first enabled full-screen view, else the first enabled view; nullptr when none.
@@ -47,7 +50,7 @@ private:
     std::size_t count_ = 0;
     bool holes_ = false;
     std::vector<MapCanvas*> canvases_;
-    ui::Overlays::Registration painter_;  // the unclaimed views
+    engine::ui::Overlays::Registration painter_;  // the unclaimed views
 };
 
-}  // namespace engine
+}  // namespace packages

@@ -9,7 +9,9 @@
 #include "engine/core/Random.h"
 #include "engine/graphics/RenderSettings.h"
 
-namespace engine {
+namespace packages {
+
+using namespace engine;
 
 void LightningStrike::OnEnable() { RenderSettings::Of(engine()).Register(*this); }
 
@@ -72,4 +74,4 @@ float LightningStrike::flashIntensity() const {
     return 0.0f;
 }
 
-}  // namespace engine
+}  // namespace packages

@@ -12,9 +12,9 @@
 #include "engine/core/Event.h"
 #include "engine/graphics/FlashSource.h"
 
-namespace engine {
+namespace packages {
 
-class LightningStrike : public Cloneable<LightningStrike>, public FlashSource {
+class LightningStrike : public engine::Cloneable<LightningStrike>, public engine::FlashSource {
 public:
     LightningStrike() = default;
     // A copy takes the settings; no strike in progress, no subscribers.
@@ -50,7 +50,7 @@ public:
     float boltHeight = 120.0f;     // metres from the ground point up to the cloud
     float thunderVolume = 1.0f;    // 0..1, for whoever plays the thunder
 
-    Event<> onThunder;
+    engine::Event<> onThunder;
 
 private:
     float flashAge_ = -1.0f;  // seconds since the last strike; < 0 before the first
@@ -61,4 +61,4 @@ private:
     glm::vec3 boltEnd_{0.0f};
 };
 
-}  // namespace engine
+}  // namespace packages

@@ -9,7 +9,9 @@
 #include "engine/core/Engine.h"
 #include "engine/graphics/RenderSettings.h"
 
-namespace engine {
+namespace packages {
+
+using namespace engine;
 
 void SkyClock::OnEnable() { RenderSettings::Of(engine()).Register(*this); }
 
@@ -184,4 +186,4 @@ SkyClock::SkyColors SkyClock::SkyColor() const {
     return c;
 }
 
-}  // namespace engine
+}  // namespace packages

@@ -295,7 +295,7 @@ TEST_F(RenderDisplaySceneTest, FogFadesByDistanceExponentiallyAndTheNewestFogWin
 
 TEST_F(RenderDisplaySceneTest, LightningFlashBrightensTheFrameWhileItLasts) {
     KnownScene();
-    engine::LightningStrike& strike = engine.CreateObject("Lightning").AddComponent<engine::LightningStrike>();
+    packages::LightningStrike& strike = engine.CreateObject("Lightning").AddComponent<packages::LightningStrike>();
     strike.transform().SetPosition({30.0f, 0.0f, 60.0f});
     const float before = Brightness(MeanColor(Frame(), 0.0f, 0.0f, 1.0f, 1.0f));
     strike.Strike(1.5f);
@@ -309,7 +309,7 @@ TEST_F(RenderDisplaySceneTest, LightningFlashBrightensTheFrameWhileItLasts) {
 
 TEST_F(RenderDisplaySceneTest, TheSkyAndSunFollowTheSkyClock) {
     KnownScene();
-    engine::SkyClock& sky = engine.CreateObject("Sky").AddComponent<engine::SkyClock>();
+    packages::SkyClock& sky = engine.CreateObject("Sky").AddComponent<packages::SkyClock>();
     sky.progressTime = false;
     struct Case {
         float hour;
@@ -324,7 +324,7 @@ TEST_F(RenderDisplaySceneTest, TheSkyAndSunFollowTheSkyClock) {
         const glm::vec3 top = MeanColor(image, 0.0f, 0.0f, 1.0f, 0.2f);
         const float box = Brightness(ColorAt(image, camera(), {0.0f, 1.0f, -1.0f}));
         if (c.day) {
-            const engine::SkyClock::SkyColors colors = sky.SkyColor();
+            const packages::SkyClock::SkyColors colors = sky.SkyColor();
             EXPECT_LT(DistanceToGradient(top, colors.horizon, colors.zenith), 0.06f);
             noonSky = Brightness(top);
             noonBox = box;

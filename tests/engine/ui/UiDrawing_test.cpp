@@ -17,7 +17,7 @@
 #include "engine/ui/Text.h"
 
 using engine::ui::Image;
-using engine::ui::MapView;
+using packages::MapView;
 using uitest::ExpectRectNear;
 using uitest::RecordingPainter;
 using uitest::Rect;
@@ -104,8 +104,8 @@ TEST_F(UiDrawingTest, HudPiecesDrawInHierarchyOrderAtCanvasScale) {
 }
 
 TEST_F(UiDrawingTest, JoystickPadTellsTheJoystickWhereItIsAndDrawsTheThumb) {
-    auto& joystick = engine.CreateObject("Joystick").AddComponent<engine::VirtualJoystick>();
-    auto& pad = Make<engine::ui::JoystickPad>("JoystickPad", *canvas, {{40, 40}, {250, 250}});
+    auto& joystick = engine.CreateObject("Joystick").AddComponent<packages::VirtualJoystick>();
+    auto& pad = Make<packages::JoystickPad>("JoystickPad", *canvas, {{40, 40}, {250, 250}});
     pad.joystick = &joystick;
     Frame();
     EXPECT_EQ(joystick.padCentre(), glm::vec2(165, 165));
@@ -141,10 +141,10 @@ protected:
         camObject.SetTag("MainCamera");
         camera = &camObject.AddComponent<engine::Camera>();  // at the origin, looking along +Z
     }
-    engine::EnergyBar& Bar(glm::vec3 at) {
+    packages::EnergyBar& Bar(glm::vec3 at) {
         GameObject& o = engine.CreateObject("Creature");
         o.transform().SetPosition(at);
-        auto& bar = o.AddComponent<engine::EnergyBar>();
+        auto& bar = o.AddComponent<packages::EnergyBar>();
         bar.offset = glm::vec3(0.0f);
         return bar;
     }
@@ -171,8 +171,8 @@ TEST_F(UiWorldOverlayTest, HealthBarsFollowCreaturesAndVanishBehindOrOffScreen) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::EnergyBar& bar = Bar(c.at);
-        const auto rect = engine::ui::EnergyBarOverlay::ScreenRectOf(*camera, bar, {1920, 1080});
+        packages::EnergyBar& bar = Bar(c.at);
+        const auto rect = packages::EnergyBarOverlay::ScreenRectOf(*camera, bar, {1920, 1080});
         ASSERT_EQ(rect.has_value(), c.drawn);
         if (c.drawn) {
             EXPECT_NEAR(rect->center().x, c.centre.x, 0.05f);
@@ -184,13 +184,13 @@ TEST_F(UiWorldOverlayTest, HealthBarsFollowCreaturesAndVanishBehindOrOffScreen) 
 }
 
 TEST_F(UiWorldOverlayTest, HealthBarShowsItsValueInItsColourWhileShown) {
-    engine::EnergyBar& bar = Bar({0, 0, 10});
+    packages::EnergyBar& bar = Bar({0, 0, 10});
     bar.SetValue(25.0f);
-    bar.SetFillColor(engine::EnergyBar::kRed);
+    bar.SetFillColor(packages::EnergyBar::kRed);
     auto rects = Painted().Of("rect");
     ASSERT_EQ(rects.size(), 2u);
     EXPECT_EQ(rects[0].color, bar.backgroundColor);
-    EXPECT_EQ(rects[1].color, engine::EnergyBar::kRed);
+    EXPECT_EQ(rects[1].color, packages::EnergyBar::kRed);
     EXPECT_NEAR(rects[1].rect.size.x, rects[0].rect.size.x * 0.25f, 1e-3f);
     EXPECT_EQ(rects[1].rect.min, rects[0].rect.min);
 
@@ -205,7 +205,7 @@ TEST_F(UiWorldOverlayTest, HealthBarShowsItsValueInItsColourWhileShown) {
     EXPECT_TRUE(Painted().Of("rect").empty());
     bar.gameObject().SetActive(true);
     EXPECT_EQ(Painted().Of("rect").size(), 2u);
-    engine::EnergyBar& other = Bar({1, 0, 10});
+    packages::EnergyBar& other = Bar({1, 0, 10});
     engine.Destroy(other.gameObject());
     EXPECT_EQ(Painted().Of("rect").size(), 2u);
     camera->gameObject().SetActive(false);  // no main camera: nothing to project with
@@ -218,30 +218,30 @@ protected:
         UiDrawingTest::SetUp();
         horse = &engine.CreateObject("Horse");
         GameObject& small = MakeRect("miniMap", *canvas, {{1600, 760}, {300, 300}});
-        view = &small.AddComponent<engine::MapCanvas>();
+        view = &small.AddComponent<packages::MapCanvas>();
         view->SetTarget(&horse->transform());  // 200 world units across
         mapView = &small.AddComponent<MapView>();
         Frame();
     }
-    engine::MapItem& Item(glm::vec3 at) {
+    packages::MapItem& Item(glm::vec3 at) {
         GameObject& o = engine.CreateObject("Boss");
         o.transform().SetPosition(at);
-        return o.AddComponent<engine::MapItem>();
+        return o.AddComponent<packages::MapItem>();
     }
     std::vector<MapView::Icon> Icons() {
         return MapView::Icons(engine, *view, mapView->ViewRect(mapView->rectTransform().screenRect(), ui.screenSize()), 1.0f);
     }
     GameObject* horse = nullptr;
-    engine::MapCanvas* view = nullptr;
+    packages::MapCanvas* view = nullptr;
     MapView* mapView = nullptr;
 };
 
 TEST_F(UiMapTest, ItemsLandOnTheMapOrAtItsBorder) {
-    engine::MapItem& near = Item({50, 0, 50});
-    engine::MapItem& far = Item({1000, 0, 0});
-    engine::MapItem& farAndLoose = Item({0, 0, -1000});
+    packages::MapItem& near = Item({50, 0, 50});
+    packages::MapItem& far = Item({1000, 0, 0});
+    packages::MapItem& farAndLoose = Item({0, 0, -1000});
     farAndLoose.keepInBounds = false;
-    engine::MapItem& hidden = Item({10, 0, 0});
+    packages::MapItem& hidden = Item({10, 0, 0});
     hidden.Hide();
     EXPECT_EQ(view->pixelSize, glm::vec2(300, 300));  // set from the widget
 
@@ -270,7 +270,7 @@ TEST_F(UiMapTest, ItemsLandOnTheMapOrAtItsBorder) {
 }
 
 TEST_F(UiMapTest, FullScreenMapCoversTheScreenAndTapsReachInteractableItems) {
-    engine::MapItem& guide = Item({50, 0, 50});
+    packages::MapItem& guide = Item({50, 0, 50});
     guide.interactable = true;
     int taps = 0;
     guide.onClick.Subscribe([&taps] { ++taps; });
@@ -293,7 +293,7 @@ TEST_F(UiMapTest, FullScreenMapCoversTheScreenAndTapsReachInteractableItems) {
 
 TEST_F(UiMapTest, ViewsWithoutAWidgetAreDrawnInTheCorner) {
     GameObject& other = engine.CreateObject("fullMiniMap");
-    auto& unclaimed = other.AddComponent<engine::MapCanvas>();
+    auto& unclaimed = other.AddComponent<packages::MapCanvas>();
     unclaimed.pixelSize = {220, 220};
     const auto backgrounds = [this] {
         std::vector<Rect> out;

@@ -27,7 +27,7 @@ TEST_F(SkyClockSkyTest, ASkyClockDrivesTheSunsWayAndStrengthTheLightKeepsItsShad
     Light& sun = AddLight(LightType::Directional);
     sun.shadows = LightShadows::Soft;
     sun.intensity = 7.0f;  // the clock decides how strong
-    engine::SkyClock& clock = engine.CreateObject("Sky").AddComponent<engine::SkyClock>();
+    packages::SkyClock& clock = engine.CreateObject("Sky").AddComponent<packages::SkyClock>();
     for (float hour : {8.0f, 12.0f, 17.0f, 23.0f, 3.0f}) {
         SCOPED_TRACE(hour);
         clock.SetHour(hour);
@@ -42,8 +42,8 @@ TEST_F(SkyClockSkyTest, ASkyClockDrivesTheSunsWayAndStrengthTheLightKeepsItsShad
 }
 
 TEST_F(SkyClockSkyTest, ClocksAndStrikesAreTheRenderersSkyAndFlashWhileEnabled) {
-    engine::SkyClock& clock = engine.CreateObject("Sky").AddComponent<engine::SkyClock>();
-    engine::LightningStrike& strike = engine.CreateObject("Lightning").AddComponent<engine::LightningStrike>();
+    packages::SkyClock& clock = engine.CreateObject("Sky").AddComponent<packages::SkyClock>();
+    packages::LightningStrike& strike = engine.CreateObject("Lightning").AddComponent<packages::LightningStrike>();
     EXPECT_EQ(settings().sky(), &clock);
     ASSERT_EQ(settings().flashes().size(), 1u);
     EXPECT_EQ(settings().flashes()[0], &strike);
