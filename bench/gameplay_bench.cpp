@@ -120,7 +120,7 @@ public:
         Run(1.0);
         if (!engine::ui::Interface::Of(engine_).Click("resumeButton")) Fail("the in-game menu did not close");
         Run(8.0);
-        auto* stick = engine_.FindObjectOfType<engine::VirtualJoystick>();
+        auto* stick = engine_.FindObjectOfType<packages::VirtualJoystick>();
         if (!stick) Fail("the scene has no joystick");
         engine::Input::Of(engine_).InjectTouch(kJoystickFinger, engine::TouchPhase::Began,
                                                stick->padCentre() + kRunAxis * stick->padRadius());

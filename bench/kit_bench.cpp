@@ -20,6 +20,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "world/models/ModelKit.h"
+#include "world/scene/GameLayers.h"
 #include "world/scene/WorldBuilder.h"
 #include "world/sound/SoundKit.h"
 #include "world/terrain/TerrainGenerator.h"
@@ -54,6 +55,7 @@ struct ContentKit {
 
     explicit ContentKit(std::uint64_t seed) {
         engine = std::make_unique<engine::Engine>(clock);
+        GameLayers::Name();
         models = std::make_unique<ModelKit>(seed);
         models->Prepare();
         sounds = std::make_unique<SoundKit>(seed);
@@ -116,6 +118,7 @@ void BM_World(benchmark::State& state) {
     for (auto _ : state) {
         engine::ManualClock clock;
         auto engine = std::make_unique<engine::Engine>(clock);
+        GameLayers::Name();
         GameWorld world = WorldBuilder().Build(*engine, seed++);
         benchmark::DoNotOptimize(engine::PhysicsWorld::Of(*engine).Raycast({0, 300, 0}, {0, -1, 0}));
         state.PauseTiming();

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "world/scene/GameLayers.h"
 #include "world/scene/WorldBuilder.h"
 #include "world/scene/WorldLayout.h"
 #include "world/terrain/TerrainGenerator.h"
@@ -64,6 +65,7 @@ void BM_WorldBuild(benchmark::State& state) {
     for (auto _ : state) {
         engine::ManualClock clock;
         auto engine = std::make_unique<engine::Engine>(clock);
+        GameLayers::Name();
         WorldBuilder builder;
         GameWorld world = builder.Build(*engine, seed++);
         benchmark::DoNotOptimize(engine::PhysicsWorld::Of(*engine).Raycast({0, 300, 0}, {0, -1, 0}));

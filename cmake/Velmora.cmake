@@ -12,9 +12,36 @@ function(velmora_options target)
   endif()
 endfunction()
 
+# velmora_include_root(TARGET SCOPE [RECURSE] dir...): the target's include root, a folder in the
+# build tree holding a symbolic link to each of its headers (below each dir with RECURSE, else in
+# it) under the header's path below src/. "engine/core/Engine.h" thus works for the target and
+# for whoever links it, and a header of a library that is not linked cannot be found. Headers
+# are linked one by one, not as folders, because a folder may hold another library's folder
+# (src/ui holds src/ui/widgets): each header has exactly one path, so #pragma once holds.
+function(velmora_include_root target scope)
+  cmake_parse_arguments(ARG "RECURSE" "" "" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  file(REMOVE_RECURSE ${root})  # no links left to headers that are gone
+  foreach(dir ${ARG_UNPARSED_ARGUMENTS})
+    if(ARG_RECURSE)
+      file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${dir}/*.h)
+    else()
+      file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
+    endif()
+    foreach(header ${headers})
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${header})
+      get_filename_component(folder ${root}/${rel} DIRECTORY)
+      file(MAKE_DIRECTORY ${folder})
+      file(CREATE_LINK ${header} ${root}/${rel} SYMBOLIC)
+    endforeach()
+  endforeach()
+  file(MAKE_DIRECTORY ${root})
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
 # velmora_library(NAME [DIRS dir...] DEPS ...): one static library, velmora_NAME, built from every
-# .cpp below its folder (or in each of DIRS, not below them). Headers are included by their path
-# under src/, "folder/Header.h".
+# .cpp below its folder (or in each of DIRS, not below them). Its headers are included by their
+# path under src/, "folder/Header.h", by itself and by whoever links it (velmora_include_root).
 function(velmora_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
   if(ARG_DIRS)
@@ -26,21 +53,27 @@ function(velmora_library name)
   else()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
+  if(ARG_DIRS)
+    set(header_dirs ${ARG_DIRS})
+  else()
+    set(header_dirs RECURSE ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
   if(NOT sources)
     # A folder with headers only (or none yet) still links as a library.
     add_library(velmora_${name} INTERFACE)
-    target_include_directories(velmora_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    velmora_include_root(velmora_${name} INTERFACE ${header_dirs})
     target_link_libraries(velmora_${name} INTERFACE ${ARG_DEPS})
     return()
   endif()
   add_library(velmora_${name} STATIC ${sources})
-  target_include_directories(velmora_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  velmora_include_root(velmora_${name} PUBLIC ${header_dirs})
   target_link_libraries(velmora_${name} PUBLIC ${ARG_DEPS})
   velmora_options(velmora_${name})
 endfunction()
 
 # velmora_tests(NAME folder-name DEPS ...): one test program per tests/ folder,
-# built from every *_test.cpp in it, each test registered with CTest.
+# built from every *_test.cpp in it, each test registered with CTest. Tests see the headers of
+# the libraries they link and tests/ (the shared support headers), nothing else of src/.
 function(velmora_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -48,7 +81,7 @@ function(velmora_tests name)
     return()
   endif()
   add_executable(${name}_tests ${sources} ${PROJECT_SOURCE_DIR}/tests/support/TestDefaults.cpp)
-  target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   velmora_options(${name}_tests)
   # One variable only: a list here would be split into separate properties on its way to

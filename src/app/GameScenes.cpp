@@ -4,6 +4,7 @@
 #include "gameplay/GameplayScene.h"
 #include "menu/HomeScreen.h"
 #include "menu/Splash.h"
+#include "world/scene/GameLayers.h"
 
 namespace velmora {
 
@@ -18,6 +19,7 @@ void BuildMenuScene(engine::Engine& engine) { HomeScreen::Build(engine); }
 }  // namespace
 
 void RegisterGameScenes(engine::Engine& engine) {
+    GameLayers::Name();  // before any scene builds objects on them
     engine.scenes().Register(kSplashScene, BuildSplashScene);
     engine.scenes().Register(kGamePlayScene, BuildGamePlayScene);
     engine.scenes().Register(kMenuScene, BuildMenuScene);

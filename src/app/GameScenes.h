@@ -7,7 +7,7 @@ class Engine;
 namespace velmora {
 
 // The game's three scenes, registered by name: the splash scene the game starts in,
-// "GamePlayScene" and "MenuScene".
+// "GamePlayScene" and "MenuScene". Names the game's layers first (GameLayers).
 
 
 inline constexpr const char* kSplashScene = "SplashScene";

@@ -66,7 +66,7 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
             return true;
 
         case Kind::Joystick: {
-            auto* stick = engine_.FindObjectOfType<engine::VirtualJoystick>();
+            auto* stick = engine_.FindObjectOfType<packages::VirtualJoystick>();
             if (!stick)
                 return Fail(cmd, "there is no joystick on screen (the run shows it once it has started; the menu hides it)");
             const glm::vec2 centre = stick->padCentre();

@@ -46,7 +46,7 @@ bool Open(const engine::Ref<engine::GameObject>& panel) { return panel && panel-
 
 // Rain, the clock's hour and whether it is day; null outside the gameplay scene.
 json Weather(engine::Engine& engine, const GameController* game) {
-    const engine::SkyClock* sky = engine.FindObjectOfType<engine::SkyClock>();
+    const packages::SkyClock* sky = engine.FindObjectOfType<packages::SkyClock>();
     const EffectsHandler* effects = game ? game->effectsHandler.Get() : nullptr;
     if (!sky && !effects) return nullptr;
     json w;

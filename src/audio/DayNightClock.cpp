@@ -23,11 +23,11 @@ DayNightClock::StartSetting DayNightClock::SettingFor(int dayTimeValue) {
     }
 }
 
-engine::SkyClock* DayNightClock::Sky() const { return gameObject().GetComponent<engine::SkyClock>(); }
+packages::SkyClock* DayNightClock::Sky() const { return gameObject().GetComponent<packages::SkyClock>(); }
 
 void DayNightClock::Start() {
     const StartSetting setting = SettingFor(Controller::GetDayTimeValue());
-    engine::SkyClock* sky = Sky();
+    packages::SkyClock* sky = Sky();
     if (sky) {
         sky->progressTime = false;  // driven here, on physics steps
         sky->sunMeshBrightness = setting.brightness;
@@ -49,7 +49,7 @@ engine::Sequence DayNightClock::PlaySound(bool isDay) {
 }
 
 void DayNightClock::FixedUpdate() {
-    engine::SkyClock* sky = Sky();
+    packages::SkyClock* sky = Sky();
     if (!sky || sky->dayLengthInMinutes <= 0.0f) return;
     const float step = engine().time().fixedDeltaTime;
     sky->AddHours((step * 720.0f / sky->dayLengthInMinutes) / 3600.0f, false);
@@ -57,18 +57,18 @@ void DayNightClock::FixedUpdate() {
 
 void DayNightClock::Update() {
     engine::Fog* fog = haze.Get();
-    const engine::SkyClock* sky = Sky();
+    const packages::SkyClock* sky = Sky();
     if (!fog || !sky) return;
     fog->color = glm::mix(nightHazeColor, dayHazeColor, sky->Daylight());
 }
 
 void DayNightClock::ShortenDay() {
-    if (engine::SkyClock* sky = Sky()) sky->dayLengthInMinutes = nightTime;
+    if (packages::SkyClock* sky = Sky()) sky->dayLengthInMinutes = nightTime;
     Invoke(kLongenDayCall, nightTime * 60.0f, [this] { LongenDay(); });
 }
 
 void DayNightClock::LongenDay() {
-    if (engine::SkyClock* sky = Sky()) sky->dayLengthInMinutes = dayTime;
+    if (packages::SkyClock* sky = Sky()) sky->dayLengthInMinutes = dayTime;
     Invoke(kShortenDayCall, dayTime * 60.0f, [this] { ShortenDay(); });
 }
 

@@ -54,7 +54,7 @@ public:
     glm::vec3 nightHazeColor{0.05f, 0.06f, 0.10f};
 
 private:
-    engine::SkyClock* Sky() const;
+    packages::SkyClock* Sky() const;
 
     bool startedWithDayMusic_ = true;
 };

@@ -27,14 +27,14 @@ void EffectsHandler::Start() {
     HideHeartEffect();
     HideFloorEffect();
     HandleAdjustVolume(Controller::GetSFXValue());
-    if (engine::LightningStrike* lightning = thunderAndLightening.Get())
+    if (packages::LightningStrike* lightning = thunderAndLightening.Get())
         thunderSubscription_ = lightning->onThunder.Subscribe([this] { PlayThunder(); }, this);
     Invoke(kRegisterForVolumeEventsCall, 0.25f, [this] { RegisterForVolumeEvents(); });
 }
 
 void EffectsHandler::OnDestroy() {
     UnRegisterForVolumeEvents();
-    if (engine::LightningStrike* lightning = thunderAndLightening.Get(); lightning && thunderSubscription_ != 0)
+    if (packages::LightningStrike* lightning = thunderAndLightening.Get(); lightning && thunderSubscription_ != 0)
         lightning->onThunder.Unsubscribe(thunderSubscription_);
     thunderSubscription_ = 0;
     CancelInvoke();
@@ -55,11 +55,11 @@ void EffectsHandler::RemoveRain() {
 }
 
 void EffectsHandler::AddLightening() {
-    if (engine::LightningStrike* lightning = thunderAndLightening.Get()) lightning->IntenseStrike();
+    if (packages::LightningStrike* lightning = thunderAndLightening.Get()) lightning->IntenseStrike();
 }
 
 void EffectsHandler::PlayThunder() {
-    engine::LightningStrike* lightning = thunderAndLightening.Get();
+    packages::LightningStrike* lightning = thunderAndLightening.Get();
     if (!lightning) return;
     if (auto* source = lightning->gameObject().GetComponent<engine::AudioSource>()) source->Play();
 }
@@ -128,7 +128,7 @@ void EffectsHandler::HandleAdjustVolume(float volume) {
     SetSourceVolume(thunderboltEffect.Get(), volume);
     SetSourceVolume(floorEffect.Get(), volume);
     SetSourceVolume(heartEffect.Get(), volume);
-    if (engine::LightningStrike* lightning = thunderAndLightening.Get()) {
+    if (packages::LightningStrike* lightning = thunderAndLightening.Get()) {
         lightning->thunderVolume = volume;
         SetSourceVolume(&lightning->gameObject(), volume);
     }

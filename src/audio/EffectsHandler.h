@@ -59,7 +59,7 @@ public:
     engine::Ref<engine::GameObject> thunderboltEffect;
     engine::Ref<engine::GameObject> heartEffect;
     engine::Ref<engine::GameObject> floorEffect;
-    engine::Ref<engine::LightningStrike> thunderAndLightening;
+    engine::Ref<packages::LightningStrike> thunderAndLightening;
     float firstRainTime = 3.0f;  // minutes from start to the first shower
     float otherRainTime = 6.0f;  // minutes between the starts of later showers
     float rainDuration = 1.5f;   // minutes a shower lasts

@@ -214,18 +214,18 @@ void GameController::ResetJoystick() {
 
 // --- joystick ---------------------------------------------------------------------------------
 
-engine::VirtualJoystick* GameController::Joystick() const {
+packages::VirtualJoystick* GameController::Joystick() const {
     auto* object = joystick.Get();
-    return object ? object->GetComponentInChildren<engine::VirtualJoystick>(true) : nullptr;
+    return object ? object->GetComponentInChildren<packages::VirtualJoystick>(true) : nullptr;
 }
 
 void GameController::SubscribeJoystick() {
     auto* stick = Joystick();
     if (!stick) return;
     subscribedJoystick_ = stick;
-    stick->onMoveStart.Subscribe([this](const engine::MovingJoystick& m) { On_JoystickMoveStart(m); }, this);
-    stick->onMove.Subscribe([this](const engine::MovingJoystick& m) { On_JoystickMove(m); }, this);
-    stick->onMoveEnd.Subscribe([this](const engine::MovingJoystick& m) { On_JoystickMoveEnd(m); }, this);
+    stick->onMoveStart.Subscribe([this](const packages::MovingJoystick& m) { On_JoystickMoveStart(m); }, this);
+    stick->onMove.Subscribe([this](const packages::MovingJoystick& m) { On_JoystickMove(m); }, this);
+    stick->onMoveEnd.Subscribe([this](const packages::MovingJoystick& m) { On_JoystickMoveEnd(m); }, this);
 }
 
 void GameController::UnsubscribeJoystick() {
@@ -237,20 +237,20 @@ void GameController::UnsubscribeJoystick() {
     subscribedJoystick_.Reset();
 }
 
-void GameController::On_JoystickMoveStart(const engine::MovingJoystick& move) {
+void GameController::On_JoystickMoveStart(const packages::MovingJoystick& move) {
     if (state != GameState::kGameStateStarted) return;
     Move(move.value, move.axis.y);
     isUsingControls = true;
 }
 
-void GameController::On_JoystickMove(const engine::MovingJoystick& move) {
+void GameController::On_JoystickMove(const packages::MovingJoystick& move) {
     if (state != GameState::kGameStateStarted) return;
     Move(move.value, move.axis.y);
 }
 
 // Heard in every state: a stick let go while paused, in the menu or on the game-over panel
 // must not leave the horse driven (and the camera held) once play goes on.
-void GameController::On_JoystickMoveEnd(const engine::MovingJoystick& /*move*/) {
+void GameController::On_JoystickMoveEnd(const packages::MovingJoystick& /*move*/) {
     if (auto* horse = player.Get()) horse->Move(glm::vec2(0.0f), PlayerState::kPlayerIdle);
     isUsingControls = false;
 }

@@ -24,12 +24,15 @@ namespace engine {
 class GameObject;
 class Light;
 class Transform;
-struct MovingJoystick;
-class VirtualJoystick;
 namespace ui {
 class RectTransform;
 }
 }  // namespace engine
+
+namespace packages {
+struct MovingJoystick;
+class VirtualJoystick;
+}  // namespace packages
 
 namespace velmora {
 
@@ -81,9 +84,9 @@ public:
     void StopSaveTimer() {}
 
     // --- joystick notifications (moves acted on only while started, the release always) ---
-    void On_JoystickMoveStart(const engine::MovingJoystick& move);
-    void On_JoystickMove(const engine::MovingJoystick& move);
-    void On_JoystickMoveEnd(const engine::MovingJoystick& move);
+    void On_JoystickMoveStart(const packages::MovingJoystick& move);
+    void On_JoystickMove(const packages::MovingJoystick& move);
+    void On_JoystickMoveEnd(const packages::MovingJoystick& move);
     // Runs at y-axis 0.5 and above, walks below.
     void Move(glm::vec2 movingVal, float yAxis);
 
@@ -184,7 +187,7 @@ private:
     engine::Sequence LoadingSequence();
     engine::Sequence OpeningMessageSequence();
     engine::Sequence CameraSequence();
-    engine::VirtualJoystick* Joystick() const;
+    packages::VirtualJoystick* Joystick() const;
     void SubscribeJoystick();
     void UnsubscribeJoystick();
     void SetTimeScale(float scale);
@@ -192,7 +195,7 @@ private:
     // the menu over the game-over panel never brings a dead horse back.
     void ResumeRun();
 
-    engine::Ref<engine::VirtualJoystick> subscribedJoystick_;  // whose notifications reach us
+    engine::Ref<packages::VirtualJoystick> subscribedJoystick_;  // whose notifications reach us
     bool runEnded_ = false;  // set by the end of the run; the scene's reload starts a new one
 };
 

@@ -13,6 +13,7 @@
 #include "engine/graphics/Fog.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/ParticleEmitter.h"
+#include "packages/effects/ParticlePresets.h"
 #include "packages/skyclock/LightningStrike.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameNotices.h"
@@ -75,7 +76,7 @@ engine::Light& AddSun(engine::Engine& engine) {
 // from the interface), both following the horse.
 engine::GameObject& AddMap(engine::Engine& engine, const char* name, OrvPlayer& horse, bool fullScreen) {
     engine::GameObject& object = engine.CreateObject(name);
-    auto& canvas = object.AddComponent<engine::MapCanvas>();
+    auto& canvas = object.AddComponent<packages::MapCanvas>();
     canvas.SetTarget(&horse.transform());
     canvas.fullScreen = fullScreen;
     canvas.worldSize = fullScreen ? 2400.0f : 300.0f;
@@ -86,10 +87,10 @@ engine::GameObject& AddMap(engine::Engine& engine, const char* name, OrvPlayer& 
 // A child effect object: a particle emitter of `preset` and, when `clip` is given, a flat
 // source for it that plays whenever the object is shown.
 engine::GameObject& AddEffect(engine::Engine& engine, const char* name, engine::GameObject* parent,
-                              engine::ParticlePreset preset, const SoundManager::Clip& clip, bool loop) {
+                              packages::ParticlePreset preset, const SoundManager::Clip& clip, bool loop) {
     engine::GameObject& object = engine.CreateObject(name, parent);
     object.SetActive(false);  // shown by the effects handler
-    object.AddComponent<engine::ParticleEmitter>(preset);
+    object.AddComponent<engine::ParticleEmitter>(packages::ParticlePresets::Settings(preset));
     if (clip) {
         auto& source = object.AddComponent<engine::AudioSource>();
         source.SetClip(clip);
@@ -108,27 +109,27 @@ EffectsHandler& AddEffectsHandler(engine::Engine& engine, const SoundKit& kit, O
     auto& effects = object.AddComponent<EffectsHandler>();
     const auto clip = [&](const char* field) { return kit.Find(std::string("EffectsHandler.") + field); };
 
-    engine::GameObject& shower = AddEffect(engine, "Rain", &object, engine::ParticlePreset::Rain, clip("rainEffects"), true);
-    engine::GameObject& downpour = AddEffect(engine, "HeavyRain", &object, engine::ParticlePreset::Rain, clip("rainEffects"), true);
+    engine::GameObject& shower = AddEffect(engine, "Rain", &object, packages::ParticlePreset::Rain, clip("rainEffects"), true);
+    engine::GameObject& downpour = AddEffect(engine, "HeavyRain", &object, packages::ParticlePreset::Rain, clip("rainEffects"), true);
     if (auto* heavy = downpour.GetComponent<engine::ParticleEmitter>()) heavy->settings.rate *= 2.0f;
     effects.rainEffects = {engine::Ref<engine::GameObject>(shower), engine::Ref<engine::GameObject>(downpour)};
 
     engine::GameObject& lightningObject = engine.CreateObject("ThunderAndLightening", &object);
     lightningObject.transform().SetLocalPosition(horse.transform().position());
-    auto& lightning = lightningObject.AddComponent<engine::LightningStrike>();
+    auto& lightning = lightningObject.AddComponent<packages::LightningStrike>();
     lightning.radius = 400.0f;
     lightning.thunderDelay = 1.2f;
     auto& thunder = lightningObject.AddComponent<engine::AudioSource>();
     thunder.SetClip(clip("thunderAndLightening"));
-    effects.thunderAndLightening = engine::Ref<engine::LightningStrike>(lightning);
+    effects.thunderAndLightening = engine::Ref<packages::LightningStrike>(lightning);
 
     engine::GameObject* onHorse = &horse.gameObject();
     effects.thunderboltEffect = engine::Ref<engine::GameObject>(
-        AddEffect(engine, "ThunderboltEffect", onHorse, engine::ParticlePreset::Thunderbolt, clip("thunderboltEffect"), false));
+        AddEffect(engine, "ThunderboltEffect", onHorse, packages::ParticlePreset::Thunderbolt, clip("thunderboltEffect"), false));
     effects.floorEffect = engine::Ref<engine::GameObject>(
-        AddEffect(engine, "FloorEffect", onHorse, engine::ParticlePreset::FloorGlow, clip("floorEffect"), true));
+        AddEffect(engine, "FloorEffect", onHorse, packages::ParticlePreset::FloorGlow, clip("floorEffect"), true));
     effects.heartEffect = engine::Ref<engine::GameObject>(
-        AddEffect(engine, "HeartEffect", onHorse, engine::ParticlePreset::Hearts, clip("heartEffect"), false));
+        AddEffect(engine, "HeartEffect", onHorse, packages::ParticlePreset::Hearts, clip("heartEffect"), false));
     object.SetActive(true);
     return effects;
 }
@@ -199,7 +200,7 @@ void GameplayScene::Build(engine::Engine& engine) {
     PlayerBuilder::BuildCameraRig(engine, horse);
 
     engine::GameObject& sky = engine.CreateObject("SkyClock");
-    sky.AddComponent<engine::SkyClock>();
+    sky.AddComponent<packages::SkyClock>();
     AddDayNightClock(sky, horse, world);
     engine::Light& sun = AddSun(engine);
 

@@ -12,7 +12,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-namespace engine::ui {
+namespace velmora {
+
+using namespace engine;
+using namespace engine::ui;
 
 namespace {
 
@@ -117,4 +120,4 @@ void AdOverlay::OnDestroy() {
     onClosed.Raise(finished());
 }
 
-}  // namespace engine::ui
+}  // namespace velmora

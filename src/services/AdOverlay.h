@@ -17,14 +17,16 @@
 
 namespace engine {
 class Engine;
-}
+}  // namespace engine
 
 namespace engine::ui {
-
 class Button;
 class Text;
+}  // namespace velmora
 
-class AdOverlay : public Cloneable<AdOverlay> {
+namespace velmora {
+
+class AdOverlay : public engine::Cloneable<AdOverlay> {
 public:
     struct Options {
         std::string title = "Advertisement";
@@ -42,12 +44,12 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
-    void OnCloned(const CloneMap& map) override;
+    void OnCloned(const engine::CloneMap& map) override;
 
     // --- operations ---
     // Builds the overlay as a new root object and shows it. Durations that are not
     // non-negative numbers are reported and taken as 0.
-    static AdOverlay& Show(Engine& engine, const Options& options);
+    static AdOverlay& Show(engine::Engine& engine, const Options& options);
     // Ends the overlay now: onClosed, then the object goes at the end of the frame.
     void Close();
     float remainingSeconds() const { return remaining_; }
@@ -56,8 +58,8 @@ public:
     bool closed() const { return closed_; }
 
     // --- notifications ---
-    Event<> onFinished;       // the countdown reached 0
-    Event<bool> onClosed;     // closed; true when the countdown had run out
+    engine::Event<> onFinished;       // the countdown reached 0
+    engine::Event<bool> onClosed;     // closed; true when the countdown had run out
 
 private:
     void Refresh();  // the countdown text and the close button
@@ -67,8 +69,8 @@ private:
     float closableAfter_ = 0.0f;  // real seconds
     bool finishedRaised_ = false;
     bool closed_ = false;
-    Ref<Text> countdown_;
-    Ref<Button> closeButton_;
+    engine::Ref<engine::ui::Text> countdown_;
+    engine::Ref<engine::ui::Button> closeButton_;
 };
 
-}  // namespace engine::ui
+}  // namespace velmora

@@ -232,10 +232,10 @@ engine::ui::Button& InterfaceBuilder::BuildGameplayControls(GameObject& defaultU
 
     GameObject& joystick = Node(engine, "joystick", &gameUI, kBottomLeft, kBottomLeft, {50.0f, 50.0f},
                                 {330.0f, 330.0f});
-    auto& stick = joystick.AddComponent<engine::VirtualJoystick>();
+    auto& stick = joystick.AddComponent<packages::VirtualJoystick>();
     stick.speed = PlayerBuilder::kJoystickSpeed;  // the horse's turn and forward pace
     stick.keyWalkDeflection = PlayerBuilder::kKeyWalkDeflection;  // keys walk, and run with Ctrl
-    joystick.AddComponent<engine::ui::JoystickPad>().joystick = Ref<engine::VirtualJoystick>(stick);
+    joystick.AddComponent<packages::JoystickPad>().joystick = Ref<packages::VirtualJoystick>(stick);
     joystick.SetActive(false);  // the loading sequence shows it
     out.joystick = Ref<GameObject>(joystick);
 

@@ -164,10 +164,10 @@ protected:
         engine::Platform::Get().screenWidth = 1920;
         engine::Platform::Get().screenHeight = 1080;
         auto& stickObject = engine.CreateObject("Joystick");
-        stick = &stickObject.AddComponent<engine::VirtualJoystick>();
+        stick = &stickObject.AddComponent<packages::VirtualJoystick>();
         stick->SetPadArea({300.0f, 300.0f}, 100.0f);
-        stick->onMoveStart.Subscribe([this](const engine::MovingJoystick&) { ++moveStarts; });
-        stick->onMoveEnd.Subscribe([this](const engine::MovingJoystick&) { ++moveEnds; });
+        stick->onMoveStart.Subscribe([this](const packages::MovingJoystick&) { ++moveStarts; });
+        stick->onMoveEnd.Subscribe([this](const packages::MovingJoystick&) { ++moveEnds; });
 
         auto& canvas = engine.CreateObject("Canvas");
         canvas.AddComponent<engine::ui::Canvas>();
@@ -220,7 +220,7 @@ protected:
 
     engine::ManualClock clock;
     engine::Engine engine{clock};
-    engine::VirtualJoystick* stick = nullptr;
+    packages::VirtualJoystick* stick = nullptr;
     std::vector<glm::vec2> axes;  // the stick after each scripted frame
     int moveStarts = 0, moveEnds = 0, menuClicks = 0;
     bool flyHeld = false;

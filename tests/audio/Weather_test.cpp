@@ -40,10 +40,10 @@ protected:
         handler->thunderboltEffect = engine::Ref<engine::GameObject>(Effect("Thunderbolt", &object));
         handler->heartEffect = engine::Ref<engine::GameObject>(Effect("Heart", &object));
         engine::GameObject& sky = engine.CreateObject("Lightning", &object);
-        lightning = &sky.AddComponent<engine::LightningStrike>();
+        lightning = &sky.AddComponent<packages::LightningStrike>();
         thunder = &sky.AddComponent<engine::AudioSource>();
         thunder->SetClip(Tone());
-        handler->thunderAndLightening = engine::Ref<engine::LightningStrike>(*lightning);
+        handler->thunderAndLightening = engine::Ref<packages::LightningStrike>(*lightning);
         handler->firstRainTime = firstRainMinutes;
         handler->otherRainTime = otherRainMinutes;
         handler->rainDuration = durationMinutes;
@@ -67,7 +67,7 @@ protected:
 
     EffectsHandler* handler = nullptr;
     engine::GameObject* floor = nullptr;
-    engine::LightningStrike* lightning = nullptr;
+    packages::LightningStrike* lightning = nullptr;
     engine::AudioSource* thunder = nullptr;
     double built = 0.0;
 };
@@ -160,7 +160,7 @@ TEST_F(WeatherScene, FourRunsStartAtTheFourTimesOfDayAndTheFifthAtTheFirstAgain)
         ASSERT_EQ(Controller::GetDayTimeValue(), r.slot);
         engine.time().timeScale = 1.0f;  // the last run paused under its menu; a new run starts unpaused
         LoadGameplay();
-        auto* sky = engine.FindObjectOfType<engine::SkyClock>();
+        auto* sky = engine.FindObjectOfType<packages::SkyClock>();
         ASSERT_NE(sky, nullptr);
         EXPECT_FLOAT_EQ(sky->sunMeshBrightness, r.brightness);
         auto* clock = sky->gameObject().GetComponent<DayNightClock>();
@@ -178,7 +178,7 @@ TEST_F(WeatherScene, TheDayAndNightHalvesRunAtTheirOwnLengthsInTurn) {
     Controller::Init();
     engine::GameObject& object = engine.CreateObject("Sky");
     object.SetActive(false);
-    auto& sky = object.AddComponent<engine::SkyClock>();
+    auto& sky = object.AddComponent<packages::SkyClock>();
     auto& clock = object.AddComponent<DayNightClock>();
     clock.dayTime = 0.1f;    // 6 s
     clock.nightTime = 0.05f; // 3 s
@@ -202,7 +202,7 @@ TEST_F(WeatherScene, TheDayAndNightHalvesRunAtTheirOwnLengthsInTurn) {
 TEST_F(WeatherScene, TheHazeFollowsTheDaylight) {
     Controller::Init();
     LoadGameplay();
-    auto* sky = engine.FindObjectOfType<engine::SkyClock>();
+    auto* sky = engine.FindObjectOfType<packages::SkyClock>();
     auto* clock = sky->gameObject().GetComponent<DayNightClock>();
     ASSERT_TRUE(clock->haze);
     sky->SetHour(12.0f);

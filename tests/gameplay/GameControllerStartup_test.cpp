@@ -100,8 +100,8 @@ TEST_F(GameControllerStartup, JoystickMovesReachTheHorseOnlyWhileStartedAndItsRe
     OrvPlayer& horse = *game().player;
     horse.isCameraRotationComplete = true;  // as after the camera's opening move
 
-    engine::MovingJoystick run{{0.0f, 0.5f}, {0.0f, 13.5f}};
-    engine::MovingJoystick walk{{0.0f, 0.49f}, {0.0f, 13.2f}};
+    packages::MovingJoystick run{{0.0f, 0.5f}, {0.0f, 13.5f}};
+    packages::MovingJoystick walk{{0.0f, 0.49f}, {0.0f, 13.2f}};
 
     for (GameState notPlaying : {GameState::kGameStateNotStarted, GameState::kGameStatePaused,
                                  GameState::kGameStateWaiting, GameState::kGameStateEnded}) {
@@ -155,7 +155,7 @@ TEST_F(GameControllerStartup, KeysWalkAndRunWithCtrlWhileTheStickRunsWhenPushedF
     OrvPlayer& horse = *game().player;
     horse.isCameraRotationComplete = true;  // as after the camera's opening move
     auto& input = engine::Input::Of(engine);
-    auto* stick = game().joystick->GetComponentInChildren<engine::VirtualJoystick>(true);
+    auto* stick = game().joystick->GetComponentInChildren<packages::VirtualJoystick>(true);
     ASSERT_NE(stick, nullptr);
     const struct {
         const char* what;

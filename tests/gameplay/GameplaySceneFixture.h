@@ -27,6 +27,7 @@
 #include "gameplay/GameplayScene.h"
 #include "support/EngineFixture.h"
 #include "ui/UIController.h"
+#include "world/scene/GameLayers.h"
 
 using namespace velmora;
 
@@ -38,6 +39,7 @@ public:
         Controller::ResetRunValuesForTests();
         ProgressAnnouncer::SetCurrent(nullptr);
         engine::Platform::Get().ResetToDefaults();
+        GameLayers::Name();
         engine.scenes().Register("GamePlayScene", GameplayScene::Build);
         engine.scenes().Register("MenuScene", [](engine::Engine& e) { e.CreateObject("Menu"); });
     }

@@ -27,7 +27,7 @@ protected:
         BuildScene();
         camera = &PlayerBuilder::BuildCameraRig(engine, *player);
         joystickObject = &engine.CreateObject("Joystick");
-        joystick = &joystickObject->AddComponent<engine::VirtualJoystick>();
+        joystick = &joystickObject->AddComponent<packages::VirtualJoystick>();
         joystick->speed = PlayerBuilder::kJoystickSpeed;
         joystickObject->SetActive(false);
         game->joystick = joystickObject;
@@ -51,7 +51,7 @@ protected:
     bool phone = false;  // set before SetUp: the phone platform
     OrvCamera* camera = nullptr;
     engine::GameObject* joystickObject = nullptr;
-    engine::VirtualJoystick* joystick = nullptr;
+    packages::VirtualJoystick* joystick = nullptr;
 };
 
 TEST_F(RunStart, TheHorseMovesOnlyOnceTheOpeningMoveHasEnded) {

@@ -25,6 +25,7 @@
 #include "player/OrvPlayer.h"
 #include "player/PlayerBuilder.h"
 #include "world/models/ModelKit.h"
+#include "world/scene/GameLayers.h"
 
 using namespace velmora;
 
@@ -37,6 +38,7 @@ protected:
 
     void SetUp() override {
         engine::Layers::ResetToDefaults();
+        GameLayers::Name();
         engine::Platform::Get().ResetToDefaults();
         engine::AudioSystem::Configure(engine, engine::AudioMode::Silent);  // no device: sources keep their own books
         std::string error;

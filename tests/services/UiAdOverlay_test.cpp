@@ -2,7 +2,7 @@
 
 #include "services/AdOverlay.h"
 
-using engine::ui::AdOverlay;
+using velmora::AdOverlay;
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "world/models/ModelKit.h"
 #include "world/models/ModelRecipe.h"
 #include "world/scene/SceneryMeshes.h"
+#include "world/scene/GameLayers.h"
 #include "world/scene/WorldBuilder.h"
 
 using namespace velmora;
@@ -40,6 +41,7 @@ protected:
     static void SetUpTestSuite() {
         clock_ = std::make_unique<engine::ManualClock>();
         engine_ = std::make_unique<engine::Engine>(*clock_);
+        GameLayers::Name();
         world_ = std::make_unique<GameWorld>(WorldBuilder().Build(*engine_, kSeed));
     }
     static void TearDownTestSuite() {
@@ -199,6 +201,7 @@ TEST(WorldScene, SameSeedBuildsTheSameScene) {
     auto build = [&](std::uint64_t seed) {
         engine::ManualClock clock;
         engine::Engine engine(clock);
+        GameLayers::Name();
         const GameWorld w = WorldBuilder(nullptr, small).Build(engine, seed);
         Scene scene;
         for (const auto* group : {&w.trees, &w.rocks, &w.grass})

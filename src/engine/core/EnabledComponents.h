@@ -1,7 +1,6 @@
 #pragma once
 // Every enabled component of type T in one engine, in the order they were enabled: for code
-// that reads all of them each frame (the renderer's sky clock and lightning, the floating
-// health bars) without searching the scene. T adds itself in OnEnable and leaves in
+// that reads all of them each frame (the floating health bars) without searching the scene. T adds itself in OnEnable and leaves in
 // OnDisable, which the engine calls before a component goes, so the pointers never dangle.
 // A component whose object was marked for destruction this frame is still listed until the
 // frame ends; readers that care check isActiveAndEnabled().

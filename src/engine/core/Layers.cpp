@@ -11,15 +11,7 @@ struct LayerTable {
         names.fill(std::string());
         names[0] = "Default";
         names[1] = "TransparentFX";
-        names[2] = "Ignore Raycast";
-        names[4] = "Water";
-        names[5] = "UI";
-        names[8] = "Enemy";
-        names[9] = "EnemyDead";
-        names[10] = "Player";
-        names[11] = "Family";
-        names[12] = "Terrain";
-        names[13] = "Effects";
+        names[2] = "Ignore Raycast";  // the game names the others (SetName)
         collides.fill(kAllLayers);
     }
 };

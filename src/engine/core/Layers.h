@@ -1,5 +1,6 @@
 #pragma once
-// Named layers (0..31) of scene objects, masks over them, and which layers collide.
+// Named layers (0..31) of scene objects, masks over them, and which layers collide. The engine
+// names only its own (Default, TransparentFX, Ignore Raycast); the game names the rest at start-up.
 
 #include <array>
 #include <cstdint>
@@ -30,7 +31,7 @@ public:
     static void SetCollision(int a, int b, bool collide);
     static bool Collide(int a, int b);
     static LayerMask CollisionMask(int layer);
-    static void ResetToDefaults();
+    static void ResetToDefaults();  // the engine's names only, everything colliding
 };
 
 }  // namespace engine

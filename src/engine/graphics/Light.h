@@ -2,8 +2,8 @@
 // A light on a scene object. A directional light shines along its object's forward axis over
 // the whole world (the sun); a point light shines from its object's position out to `range`.
 // Only the sun casts shadows; the game switches its shadow mode with the quality setting.
-// While a SkyClock is in the scene the sun's direction and strength follow the clock and the
-// directional light gives only its colour and shadow mode.
+// While a sky source (SkySource, the game's day clock) is on, the sun's direction and strength
+// follow it and the directional light gives only its colour and shadow mode.
 
 #include <cstdint>
 

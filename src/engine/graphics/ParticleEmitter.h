@@ -1,6 +1,6 @@
 #pragma once
-// A particle effect on a scene object: one of the game's presets (rain, fire, explosion,
-// thunderbolt, the invincibility floor glow, hearts), simulated on the CPU on game time by the
+// A particle effect on a scene object, made to its settings (the game keeps a table of ready
+// ones: rain, fire, explosions and so on), simulated on the CPU on game time by the
 // ParticleSystem and drawn by the renderer as camera-facing quads in one instanced draw per
 // blend mode. Each emitter draws from its own random sequence, seeded from the shared seed and
 // the order emitters were made in, so a run with the same seed looks the same and particles
@@ -19,8 +19,6 @@
 
 namespace engine {
 
-enum class ParticlePreset : std::uint8_t { Rain, Fire, Explosion, Thunderbolt, FloorGlow, Hearts };
-
 enum class ParticleShape : std::uint8_t { Disc, Streak, Heart, Spark };
 enum class ParticleBlend : std::uint8_t { Alpha, Additive };
 enum class ParticleSpawn : std::uint8_t {
@@ -30,7 +28,7 @@ enum class ParticleSpawn : std::uint8_t {
     Bolt,         // along a jagged line from spawnHeight above the object down to it
 };
 
-// How a preset looks and moves; a copy lives on every emitter and may be tuned there.
+// How an effect looks and moves; a copy lives on every emitter and may be tuned there.
 struct ParticleSettings {
     ParticleShape shape = ParticleShape::Disc;
     ParticleBlend blend = ParticleBlend::Additive;
@@ -64,16 +62,13 @@ struct Particle {
 
 class ParticleEmitter : public Cloneable<ParticleEmitter> {
 public:
-    explicit ParticleEmitter(ParticlePreset preset = ParticlePreset::Fire);
-    // A copy takes the preset and settings, starts with no particles and draws its own seed.
+    explicit ParticleEmitter(const ParticleSettings& settings = {});
+    // A copy takes the settings, starts with no particles and draws its own seed.
     ParticleEmitter(const ParticleEmitter& other);
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-
-    // The settings of a preset.
-    static ParticleSettings PresetSettings(ParticlePreset preset);
 
     // --- operations ---
     void Play();               // starts emitting (again): a new burst, the duration from now
@@ -83,8 +78,6 @@ public:
     void Simulate(float dt, const glm::vec3& camera);
 
     // --- state ---
-    ParticlePreset preset() const { return preset_; }
-    void SetPreset(ParticlePreset preset);  // takes the preset's settings
     bool isEmitting() const { return emitting_; }
     bool isAlive() const { return emitting_ || !particles_.empty(); }
     const std::vector<Particle>& particles() const { return particles_; }
@@ -102,7 +95,6 @@ private:
     glm::vec3 BirthVelocity();
     void NewBolt();
 
-    ParticlePreset preset_;
     Random random_;
     std::vector<Particle> particles_;
     std::vector<glm::vec3> bolt_;  // the current jagged line, local offsets from the top

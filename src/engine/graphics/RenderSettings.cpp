@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
-#include "packages/skyclock/SkyClock.h"
 #include "engine/graphics/Fog.h"
 
 namespace engine {
@@ -27,27 +26,44 @@ void RenderSettings::Register(Fog& fog) {
 
 void RenderSettings::Unregister(Fog& fog) { std::erase(fogs_, &fog); }
 
+void RenderSettings::Register(SkySource& sky) {
+    if (std::find(skies_.begin(), skies_.end(), &sky) == skies_.end()) skies_.push_back(&sky);
+}
+
+void RenderSettings::Unregister(SkySource& sky) { std::erase(skies_, &sky); }
+
+void RenderSettings::Register(FlashSource& flash) {
+    if (std::find(flashes_.begin(), flashes_.end(), &flash) == flashes_.end()) flashes_.push_back(&flash);
+}
+
+void RenderSettings::Unregister(FlashSource& flash) { std::erase(flashes_, &flash); }
+
+const SkySource* RenderSettings::sky() const {
+    for (const SkySource* s : skies_)
+        if (s->SkyOn()) return s;
+    return nullptr;
+}
+
 Light* RenderSettings::sun() const {
     for (Light* l : lights_)
         if (l->type == LightType::Directional && l->isActiveAndEnabled()) return l;
     return nullptr;
 }
 
-SunState RenderSettings::ResolveSun(const SkyClock* clock) const {
+SunState RenderSettings::ResolveSun(const SkySource* sky) const {
     SunState s;
     const Light* light = sun();
     glm::vec3 color = light ? light->color : defaultSunColor;
     s.shadows = light ? light->shadows : defaultShadows;
-    if (clock) {
-        s.direction = clock->LightDirection();
-        // Sun and moon fade into each other, so their sum changes smoothly at dusk and dawn.
-        s.color = color * (clock->SunLightIntensity() + clock->MoonLightIntensity());
-        s.ambient = clock->AmbientColor();
-        const SkyClock::SkyColors sky = clock->SkyColor();
-        s.skyZenith = sky.zenith;
-        s.skyHorizon = sky.horizon;
-        s.sunDiscDirection = clock->SunDirection();
-        s.sunDiscBrightness = clock->SunBrightness();
+    if (sky) {
+        const SkyLook look = sky->Look();
+        s.direction = look.lightDirection;
+        s.color = color * look.lightIntensity;
+        s.ambient = look.ambient;
+        s.skyZenith = look.zenith;
+        s.skyHorizon = look.horizon;
+        s.sunDiscDirection = look.sunDirection;
+        s.sunDiscBrightness = look.sunBrightness;
     } else {
         s.direction = light ? light->transform().forward() : defaultLightDirection;
         s.color = color * (light ? light->intensity : defaultSunIntensity);

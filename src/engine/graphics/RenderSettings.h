@@ -1,7 +1,8 @@
 #pragma once
-// What the renderer draws besides the mesh renderers, per engine: the enabled lights and
-// fogs (they add themselves), and the look used when the scene does not say: the afternoon
-// sun without a SkyClock or a directional light, its ambient light and sky colours.
+// What the renderer draws besides the mesh renderers, per engine: the enabled lights, fogs,
+// sky sources and flash sources (they add themselves), and the look used when the scene does
+// not say: the afternoon sun without a sky source or a directional light, its ambient light
+// and sky colours.
 // Headless code can set all of this without a window.
 
 #include <vector>
@@ -9,13 +10,14 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/graphics/FlashSource.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/SkySource.h"
 
 namespace engine {
 
 class Engine;
 class Fog;
-class SkyClock;
 
 // The sun, ambient light and sky for one frame, as the renderer resolved them.
 struct SunState {
@@ -39,6 +41,10 @@ public:
     void Unregister(Light& light);
     void Register(Fog& fog);
     void Unregister(Fog& fog);
+    void Register(SkySource& sky);
+    void Unregister(SkySource& sky);
+    void Register(FlashSource& flash);
+    void Unregister(FlashSource& flash);
 
     // --- queries ---
     const std::vector<Light*>& lights() const { return lights_; }  // enabled, in enabling order
@@ -46,10 +52,13 @@ public:
     Light* sun() const;
     // The most recently enabled fog; nullptr for none.
     Fog* fog() const { return fogs_.empty() ? nullptr : fogs_.back(); }
-    // The sun for this frame: from `clock` when given, else from sun(), else the defaults.
-    SunState ResolveSun(const SkyClock* clock) const;
+    // The first enabled sky source that is on (SkyOn); nullptr for none.
+    const SkySource* sky() const;
+    const std::vector<FlashSource*>& flashes() const { return flashes_; }  // enabled, in enabling order
+    // The sun for this frame: from `sky` when given, else from sun(), else the defaults.
+    SunState ResolveSun(const SkySource* sky) const;
 
-    // --- defaults, used when no clock or directional light says otherwise ---
+    // --- defaults, used when no sky source or directional light says otherwise ---
     glm::vec3 defaultLightDirection = glm::normalize(glm::vec3(0.45f, -0.75f, 0.5f));  // afternoon
     float defaultSunIntensity = 1.0f;
     glm::vec3 defaultSunColor{1.0f, 0.96f, 0.88f};
@@ -61,6 +70,8 @@ public:
 private:
     std::vector<Light*> lights_;
     std::vector<Fog*> fogs_;
+    std::vector<SkySource*> skies_;
+    std::vector<FlashSource*> flashes_;
 };
 
 }  // namespace engine

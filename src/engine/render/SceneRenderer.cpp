@@ -10,13 +10,10 @@
 #include "engine/graphics/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
-#include "engine/core/EnabledComponents.h"
-#include "packages/skyclock/LightningStrike.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/VisibilitySystem.h"
-#include "packages/skyclock/SkyClock.h"
 #include "engine/graphics/Fog.h"
 #include "engine/render/GpuMesh.h"
 #include "engine/graphics/Light.h"
@@ -207,17 +204,11 @@ void SceneRenderer::Render(Engine& engine, int width, int height) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
 
     RenderSettings& settings = RenderSettings::Of(engine);
-    const SkyClock* clock = nullptr;
-    for (const SkyClock* c : EnabledComponents<SkyClock>::In(engine))
-        if (c->isActiveAndEnabled()) {
-            clock = c;
-            break;
-        }
-    sun_ = settings.ResolveSun(clock);
+    sun_ = settings.ResolveSun(settings.sky());
     float flash = 0.0f;
-    const std::vector<LightningStrike*>& strikes = EnabledComponents<LightningStrike>::In(engine);
-    for (const LightningStrike* s : strikes)
-        if (s->isActiveAndEnabled()) flash = std::max(flash, s->flashIntensity());
+    const std::vector<FlashSource*>& strikes = settings.flashes();
+    for (const FlashSource* s : strikes)
+        if (s->FlashOn()) flash = std::max(flash, s->flashIntensity());
 
     Camera* camera = Camera::Main(engine);
     if (!camera) {
@@ -308,10 +299,9 @@ void SceneRenderer::Render(Engine& engine, int width, int height) {
         for (const ParticleEmitter* e : system->emitters())
             if (e->isActiveAndEnabled() && (camera->cullingMask & Layers::Bit(e->gameObject().layer())))
                 particles_.Add(*e);
-    for (const LightningStrike* s : strikes)
-        if (s->isActiveAndEnabled() && s->isFlashing())
-            particles_.AddBolt(s->boltStart(), s->boltEnd(), static_cast<std::uint64_t>(s->strikeCount()),
-                               std::max(0.4f, s->flashIntensity()));
+    for (const FlashSource* s : strikes)
+        if (s->FlashOn() && s->isFlashing())
+            particles_.AddBolt(s->boltStart(), s->boltEnd(), s->boltSeed(), std::max(0.4f, s->flashIntensity()));
     stats_.particles = static_cast<int>(particles_.quadCount());
     if (stats_.particles > 0) {
         particles_.Draw(view, projection, eye, fogColor, fogDensity);

@@ -11,10 +11,9 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Canvas.h"
-#include "packages/energybars/EnergyBarOverlay.h"
 #include "engine/ui/ImGuiPainter.h"
 #include "engine/ui/InputField.h"
-#include "packages/minimap/MapView.h"
+#include "engine/ui/Overlays.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -517,11 +516,12 @@ void Interface::Draw(int screenWidth, int screenHeight) {
 void Interface::Paint(Painter& painter, glm::vec2 screen) const { Paint(painter, screen, LayOut(screen)); }
 
 void Interface::Paint(Painter& painter, glm::vec2 screen, const std::vector<Laid>& laid) const {
-    EnergyBarOverlay::Paint(engine_, painter, screen);
-    std::vector<const MapView*> mapViews;
-    for (const Laid& l : laid)
-        if (const auto* v = dynamic_cast<const MapView*>(l.widget)) mapViews.push_back(v);
-    MapView::PaintUnclaimed(engine_, painter, screen, mapViews);
+    if (const auto* overlays = engine_.GetSystem<Overlays>()) {
+        std::vector<const Widget*> widgets;
+        widgets.reserve(laid.size());
+        for (const Laid& l : laid) widgets.push_back(l.widget);
+        overlays->PaintAll(painter, screen, widgets);
+    }
     const double now = engine_.time().realtimeSinceStartup;
     for (const Laid& l : laid) l.widget->Paint(painter, {l.rect, l.scale, screen, now});
 }

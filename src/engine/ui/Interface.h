@@ -113,8 +113,7 @@ public:
     // ImGui::NewFrame and ImGui::Render. Without an ImGui context it reports once and draws
     // nothing.
     void Draw(int screenWidth, int screenHeight);
-    // Draws everything into `painter`: health bars in the world first, then map views no
-    // MapView shows, then the canvases.
+    // Draws everything into `painter`: the overlays (Overlays) first, then the canvases.
     void Paint(Painter& painter, glm::vec2 screenSize) const;
     // Widgets of active root canvases in draw order.
     std::vector<Widget*> WidgetsInDrawOrder() const;

@@ -4,7 +4,9 @@
 
 #include "engine/core/Engine.h"
 
-namespace engine {
+namespace packages {
+
+using namespace engine;
 
 VisualEffect::VisualEffect(const VisualEffect& other)
     : Cloneable<VisualEffect>(other),
@@ -46,4 +48,4 @@ void VisualEffect::Update() {
     self.SetPositionAndRotation(self.position() + direction * step, Transform::LookRotation(direction));
 }
 
-}  // namespace engine
+}  // namespace packages

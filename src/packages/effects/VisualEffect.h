@@ -10,33 +10,35 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
-namespace engine {
+namespace packages {
 
-class VisualEffect : public Cloneable<VisualEffect> {
+class VisualEffect : public engine::Cloneable<VisualEffect> {
 public:
     VisualEffect() = default;
     // A copy takes the settings and the target (re-pointed when the target was copied along).
     VisualEffect(const VisualEffect& other);
-    void OnCloned(const CloneMap& map) override;
+    void OnCloned(const engine::CloneMap& map) override;
 
     void Update() override;
 
-    void SetTarget(Transform* goal) { target = goal ? Ref<Transform>(goal) : Ref<Transform>(); }
+    void SetTarget(engine::Transform* goal) {
+        target = goal ? engine::Ref<engine::Transform>(goal) : engine::Ref<engine::Transform>();
+    }
     bool hasArrived() const { return arrived_; }
     float age() const { return age_; }  // game seconds since it started flying
 
     // --- settings ---
-    Ref<Transform> target;        // what it flies to
+    engine::Ref<engine::Transform> target;        // what it flies to
     float speed = 10.0f;          // metres per second
     float arriveDistance = 0.25f; // metres from the target that count as there
     bool destroyOnArrive = true;  // the effect's object goes at the end of the arrival frame
     float lifetime = 10.0f;       // seconds before the object is destroyed anyway; 0 for never
 
-    Event<> onArrive;
+    engine::Event<> onArrive;
 
 private:
     bool arrived_ = false;
     float age_ = 0.0f;
 };
 
-}  // namespace engine
+}  // namespace packages

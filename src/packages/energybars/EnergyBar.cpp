@@ -7,10 +7,17 @@
 
 #include "engine/core/EnabledComponents.h"
 #include "engine/core/GameObject.h"
+#include "packages/energybars/EnergyBarOverlay.h"
 
-namespace engine {
+namespace packages {
 
-void EnergyBar::OnEnable() { EnabledComponents<EnergyBar>::Of(engine()).Add(*this); }
+using namespace engine;
+using namespace engine::ui;
+
+void EnergyBar::OnEnable() {
+    EnabledComponents<EnergyBar>::Of(engine()).Add(*this);
+    EnergyBarOverlay::Of(engine());  // someone has to draw the bars
+}
 
 void EnergyBar::OnDisable() {
     if (auto* list = engine().GetSystem<EnabledComponents<EnergyBar>>()) list->Remove(*this);
@@ -39,4 +46,4 @@ bool EnergyBar::SetValue(float value) {
 
 glm::vec3 EnergyBar::WorldPosition() const { return transform().position() + offset; }
 
-}  // namespace engine
+}  // namespace packages

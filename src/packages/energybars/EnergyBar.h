@@ -7,9 +7,9 @@
 
 #include "engine/core/Component.h"
 
-namespace engine {
+namespace packages {
 
-class EnergyBar : public Cloneable<EnergyBar> {
+class EnergyBar : public engine::Cloneable<EnergyBar> {
 public:
     void OnEnable() override;   // listed for the overlay that draws the bars (EnabledComponents)
     void OnDisable() override;
@@ -55,4 +55,4 @@ private:
     bool shown_ = true;
 };
 
-}  // namespace engine
+}  // namespace packages

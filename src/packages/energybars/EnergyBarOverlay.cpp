@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/graphics/Camera.h"
 #include "engine/core/EnabledComponents.h"
@@ -9,7 +10,21 @@
 #include "packages/energybars/EnergyBar.h"
 #include "engine/ui/Painter.h"
 
-namespace engine::ui {
+namespace packages {
+
+using namespace engine;
+using namespace engine::ui;
+
+EnergyBarOverlay::EnergyBarOverlay(Engine& engine)
+    : painter_(Overlays::Of(engine).Add(kOverlayOrder, [&engine](Painter& painter, glm::vec2 screen,
+                                                                 const std::vector<const Widget*>&) {
+          Paint(engine, painter, screen);
+      })) {}
+
+EnergyBarOverlay& EnergyBarOverlay::Of(Engine& engine) {
+    if (auto* existing = engine.GetSystem<EnergyBarOverlay>()) return *existing;
+    return engine.AddSystem(std::make_unique<EnergyBarOverlay>(engine));
+}
 
 std::optional<Rect> EnergyBarOverlay::ScreenRectOf(const Camera& camera, const EnergyBar& bar, glm::vec2 screen) {
     const glm::vec3 viewport = camera.WorldToViewportPoint(bar.WorldPosition());
@@ -40,4 +55,4 @@ void EnergyBarOverlay::Paint(Engine& engine, Painter& painter, glm::vec2 screen)
     }
 }
 
-}  // namespace engine::ui
+}  // namespace packages

@@ -5,7 +5,10 @@
 #include "engine/core/Engine.h"
 #include "packages/joystick/VirtualJoystick.h"
 
-namespace engine::ui {
+namespace packages {
+
+using namespace engine;
+using namespace engine::ui;
 
 VirtualJoystick* JoystickPad::target() const {
     if (VirtualJoystick* j = joystick.Get()) return j;
@@ -47,4 +50,4 @@ void JoystickPad::Paint(Painter& painter, const PaintContext& context) const {
     painter.FillCircle(ThumbCentre(r), radius * thumbFraction, j && j->isActive() ? activeThumbColor : thumbColor);
 }
 
-}  // namespace engine::ui
+}  // namespace packages

@@ -12,32 +12,30 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Widget.h"
 
-namespace engine {
+namespace packages {
+
 class VirtualJoystick;
-}
 
-namespace engine::ui {
-
-class JoystickPad : public Cloneable<JoystickPad, Widget> {
+class JoystickPad : public engine::Cloneable<JoystickPad, engine::ui::Widget> {
 public:
     JoystickPad() { raycastTarget = false; }
 
     void OnDisable() override;
-    void OnCloned(const CloneMap& map) override;
-    void OnLayout(const PaintContext& context) override;
-    void Paint(Painter& painter, const PaintContext& context) const override;
-    bool HitTest(glm::vec2 point, const Rect& rect) const override;
+    void OnCloned(const engine::CloneMap& map) override;
+    void OnLayout(const engine::ui::PaintContext& context) override;
+    void Paint(engine::ui::Painter& painter, const engine::ui::PaintContext& context) const override;
+    bool HitTest(glm::vec2 point, const engine::ui::Rect& rect) const override;
 
     // --- operations ---
     // `joystick`, else one on the same object, else the engine's first.
     VirtualJoystick* target() const;
     // The thumb's centre on a pad laid out at `rect`.
-    glm::vec2 ThumbCentre(const Rect& rect) const;
-    static glm::vec2 PadCentre(const Rect& rect) { return rect.center(); }
-    static float PadRadius(const Rect& rect) { return std::min(rect.size.x, rect.size.y) * 0.5f; }
+    glm::vec2 ThumbCentre(const engine::ui::Rect& rect) const;
+    static glm::vec2 PadCentre(const engine::ui::Rect& rect) { return rect.center(); }
+    static float PadRadius(const engine::ui::Rect& rect) { return std::min(rect.size.x, rect.size.y) * 0.5f; }
 
     // --- settings ---
-    Ref<VirtualJoystick> joystick;
+    engine::Ref<VirtualJoystick> joystick;
     glm::vec4 padColor{1.0f, 1.0f, 1.0f, 0.2f};
     glm::vec4 ringColor{1.0f, 1.0f, 1.0f, 0.5f};
     glm::vec4 thumbColor{1.0f, 1.0f, 1.0f, 0.75f};
@@ -45,4 +43,4 @@ public:
     float thumbFraction = 0.4f;  // thumb radius over pad radius
 };
 
-}  // namespace engine::ui
+}  // namespace packages

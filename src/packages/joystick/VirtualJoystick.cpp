@@ -9,7 +9,10 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Interface.h"
 
-namespace engine {
+namespace packages {
+
+using namespace engine;
+using namespace engine::ui;
 
 VirtualJoystick::VirtualJoystick(const VirtualJoystick& other)
     : Cloneable<VirtualJoystick>(other),
@@ -185,4 +188,4 @@ void VirtualJoystick::End() {
     onMoveEnd.Raise(Report());
 }
 
-}  // namespace engine
+}  // namespace packages

@@ -25,8 +25,10 @@
 #include "engine/core/Event.h"
 
 namespace engine {
-
 class Input;
+}  // namespace engine
+
+namespace packages {
 
 // What a joystick notification carries.
 struct MovingJoystick {
@@ -34,7 +36,7 @@ struct MovingJoystick {
     glm::vec2 value{0.0f};  // axis × the joystick's speed, component by component
 };
 
-class VirtualJoystick : public Cloneable<VirtualJoystick> {
+class VirtualJoystick : public engine::Cloneable<VirtualJoystick> {
 public:
     enum class Source : std::uint8_t { None, Mouse, Touch, Keys, Gamepad };
 
@@ -71,17 +73,17 @@ public:
     float keyWalkDeflection = 1.0f;  // forward-back push of the movement keys without Ctrl, 0..1
 
     // --- notifications ---
-    Event<const MovingJoystick&> onMoveStart;
-    Event<const MovingJoystick&> onMove;
-    Event<const MovingJoystick&> onMoveEnd;
+    engine::Event<const MovingJoystick&> onMoveStart;
+    engine::Event<const MovingJoystick&> onMove;
+    engine::Event<const MovingJoystick&> onMoveEnd;
 
 private:
     // Axis of a source this frame; false when that source is not pushing the stick.
-    bool ReadKeys(const Input& input, glm::vec2* out) const;
-    bool ReadGamepad(const Input& input, glm::vec2* out) const;
+    bool ReadKeys(const engine::Input& input, glm::vec2* out) const;
+    bool ReadGamepad(const engine::Input& input, glm::vec2* out) const;
     glm::vec2 PadAxis(glm::vec2 screenPoint) const;
-    bool SourceIdle(const Input& input, Source source, int fingerId) const;
-    bool TryStart(const Input& input);
+    bool SourceIdle(const engine::Input& input, Source source, int fingerId) const;
+    bool TryStart(const engine::Input& input);
     bool PointerTaken(int pointerId) const;
     void End();
     MovingJoystick Report() const { return {axis_, axis_ * speed}; }
@@ -96,4 +98,4 @@ private:
     int blockedFinger_ = -1;
 };
 
-}  // namespace engine
+}  // namespace packages

@@ -9,7 +9,9 @@
 #include "packages/minimap/MapItem.h"
 #include "packages/minimap/MiniMap.h"
 
-namespace engine {
+namespace packages {
+
+using namespace engine;
 
 MapCanvas::MapCanvas(const MapCanvas& other)
     : Cloneable<MapCanvas>(other),
@@ -105,4 +107,4 @@ MapCanvas::Placement MapCanvas::Place(const MapItem& item) const {
     return p;
 }
 
-}  // namespace engine
+}  // namespace packages

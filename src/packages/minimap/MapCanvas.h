@@ -12,11 +12,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
-namespace engine {
+namespace packages {
 
 class MapItem;
 
-class MapCanvas : public Cloneable<MapCanvas> {
+class MapCanvas : public engine::Cloneable<MapCanvas> {
 public:
     struct Placement {
         glm::vec2 position{0.5f};  // map point of the icon's centre
@@ -29,7 +29,7 @@ public:
     MapCanvas() = default;
     // A copy takes the settings and the target (re-pointed when the target was copied along).
     MapCanvas(const MapCanvas& other);
-    void OnCloned(const CloneMap& map) override;
+    void OnCloned(const engine::CloneMap& map) override;
 
     void Awake() override;
     void OnDestroy() override;
@@ -40,7 +40,9 @@ public:
     float zoom() const { return zoom_; }
     // Clamped into minZoom..maxZoom; a zoom that is not a positive number is refused with a message.
     bool SetZoom(float zoom);
-    void SetTarget(Transform* goal) { target = goal ? Ref<Transform>(goal) : Ref<Transform>(); }
+    void SetTarget(engine::Transform* goal) {
+        target = goal ? engine::Ref<engine::Transform>(goal) : engine::Ref<engine::Transform>();
+    }
 
     // --- placing ---
     glm::vec3 centre() const;  // the target's position, or fixedCentre without one
@@ -50,7 +52,7 @@ public:
 
     // --- settings ---
     bool fullScreen = false;
-    Ref<Transform> target;               // what the view follows
+    engine::Ref<engine::Transform> target;               // what the view follows
     glm::vec3 fixedCentre{0.0f};         // centre when there is no target
     float worldSize = 200.0f;            // world units across the view's width at zoom 1
     glm::vec2 pixelSize{220.0f, 220.0f}; // the view's size on screen
@@ -64,4 +66,4 @@ private:
     float zoom_ = 1.0f;
 };
 
-}  // namespace engine
+}  // namespace packages

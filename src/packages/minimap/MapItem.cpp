@@ -8,7 +8,9 @@
 #include "engine/core/Engine.h"
 #include "packages/minimap/MiniMap.h"
 
-namespace engine {
+namespace packages {
+
+using namespace engine;
 
 MapItem::MapItem(const MapItem& other)
     : Cloneable<MapItem>(other),
@@ -78,4 +80,4 @@ float MapItem::EffectAlpha() const {
     return a;
 }
 
-}  // namespace engine
+}  // namespace packages

@@ -15,11 +15,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
-namespace engine {
+namespace packages {
 
 class MiniMap;
 
-class MapItem : public Cloneable<MapItem> {
+class MapItem : public engine::Cloneable<MapItem> {
 public:
     enum class Effect : std::uint8_t {
         None,
@@ -67,7 +67,7 @@ public:
     float effectSpeed = 1.0f;       // beats per second of the effect
     float removeFadeSeconds = 0.5f; // fade of DestroyItem(false)
 
-    Event<> onClick;
+    engine::Event<> onClick;
 
 private:
     friend class MiniMap;
@@ -82,4 +82,4 @@ private:
     std::size_t slot_ = 0;
 };
 
-}  // namespace engine
+}  // namespace packages

@@ -11,7 +11,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
-namespace engine::ui {
+namespace packages {
+
+using namespace engine;
+using namespace engine::ui;
 
 namespace {
 
@@ -142,4 +145,4 @@ void MapView::PaintUnclaimed(Engine& engine, Painter& painter, glm::vec2 screen,
     }
 }
 
-}  // namespace engine::ui
+}  // namespace packages

@@ -19,13 +19,14 @@
 
 namespace engine {
 class Engine;
-class MapCanvas;
-class MapItem;
 }  // namespace engine
 
-namespace engine::ui {
+namespace packages {
 
-class MapView : public Cloneable<MapView, Selectable> {
+class MapCanvas;
+class MapItem;
+
+class MapView : public engine::Cloneable<MapView, engine::ui::Selectable> {
 public:
     // Where one item's icon lands on screen.
     struct Icon {
@@ -46,30 +47,31 @@ public:
 
     MapView() = default;
 
-    void OnCloned(const CloneMap& map) override;
-    void OnLayout(const PaintContext& context) override;
-    void Paint(Painter& painter, const PaintContext& context) const override;
-    bool HitTest(glm::vec2 point, const Rect& rect) const override;
-    void OnPointerClick(const PointerEvent& event) override;
+    void OnCloned(const engine::CloneMap& map) override;
+    void OnLayout(const engine::ui::PaintContext& context) override;
+    void Paint(engine::ui::Painter& painter, const engine::ui::PaintContext& context) const override;
+    bool HitTest(glm::vec2 point, const engine::ui::Rect& rect) const override;
+    void OnPointerClick(const engine::ui::PointerEvent& event) override;
 
     // --- operations ---
     // The view shown: `map`, else one on the same object, else the mini-map's active view.
     MapCanvas* canvas() const;
     // The widget's rectangle, or the whole screen while the view is full-screen.
-    Rect ViewRect(const Rect& ownRect, glm::vec2 screenSize) const;
+    engine::ui::Rect ViewRect(const engine::ui::Rect& ownRect, glm::vec2 screenSize) const;
 
     // Icons of every drawn item of `view` drawn over `viewRect` (pixels) at `scale` pixels
     // per canvas unit, in the mini-map's item order.
-    static std::vector<Icon> Icons(Engine& engine, const MapCanvas& view, const Rect& viewRect, float scale);
-    static void PaintMap(Engine& engine, const MapCanvas& view, Painter& painter, const Rect& viewRect, float scale,
-                         const Look& look);
+    static std::vector<Icon> Icons(engine::Engine& engine, const MapCanvas& view, const engine::ui::Rect& viewRect,
+                                   float scale);
+    static void PaintMap(engine::Engine& engine, const MapCanvas& view, engine::ui::Painter& painter,
+                         const engine::ui::Rect& viewRect, float scale, const Look& look);
     // Map views that none of `shown` (the active MapView widgets) shows, with the default look.
-    static void PaintUnclaimed(Engine& engine, Painter& painter, glm::vec2 screenSize,
+    static void PaintUnclaimed(engine::Engine& engine, engine::ui::Painter& painter, glm::vec2 screenSize,
                                const std::vector<const MapView*>& shown);
 
     // --- settings ---
-    Ref<MapCanvas> map;
+    engine::Ref<MapCanvas> map;
     Look look;
 };
 
-}  // namespace engine::ui
+}  // namespace packages

@@ -6,12 +6,25 @@
 #include "engine/core/Engine.h"
 #include "packages/minimap/MapCanvas.h"
 #include "packages/minimap/MapItem.h"
+#include "packages/minimap/MapView.h"
 
-namespace engine {
+namespace packages {
+
+using namespace engine;
+using namespace engine::ui;
+
+MiniMap::MiniMap(Engine& engine)
+    : EngineSystem(SystemOrder::MiniMap), painter_(ui::Overlays::Of(engine).Add(
+          kOverlayOrder, [&engine](ui::Painter& painter, glm::vec2 screen, const std::vector<const ui::Widget*>& widgets) {
+              std::vector<const MapView*> shown;
+              for (const ui::Widget* w : widgets)
+                  if (const auto* v = dynamic_cast<const MapView*>(w)) shown.push_back(v);
+              MapView::PaintUnclaimed(engine, painter, screen, shown);
+          })) {}
 
 MiniMap& MiniMap::Of(Engine& engine) {
     if (auto* existing = engine.GetSystem<MiniMap>()) return *existing;
-    return engine.AddSystem(std::make_unique<MiniMap>());
+    return engine.AddSystem(std::make_unique<MiniMap>(engine));
 }
 
 void MiniMap::BeginFrame(Engine&) {
@@ -67,4 +80,4 @@ MapCanvas* MiniMap::activeCanvas() const {
     return first;
 }
 
-}  // namespace engine
+}  // namespace packages

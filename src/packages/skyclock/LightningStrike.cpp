@@ -5,16 +5,18 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/core/EnabledComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/graphics/RenderSettings.h"
 
-namespace engine {
+namespace packages {
 
-void LightningStrike::OnEnable() { EnabledComponents<LightningStrike>::Of(engine()).Add(*this); }
+using namespace engine;
+
+void LightningStrike::OnEnable() { RenderSettings::Of(engine()).Register(*this); }
 
 void LightningStrike::OnDisable() {
-    if (auto* list = engine().GetSystem<EnabledComponents<LightningStrike>>()) list->Remove(*this);
+    if (auto* settings = engine().GetSystem<RenderSettings>()) settings->Unregister(*this);
 }
 
 namespace {
@@ -72,4 +74,4 @@ float LightningStrike::flashIntensity() const {
     return 0.0f;
 }
 
-}  // namespace engine
+}  // namespace packages

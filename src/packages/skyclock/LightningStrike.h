@@ -10,17 +10,18 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/graphics/FlashSource.h"
 
-namespace engine {
+namespace packages {
 
-class LightningStrike : public Cloneable<LightningStrike> {
+class LightningStrike : public engine::Cloneable<LightningStrike>, public engine::FlashSource {
 public:
     LightningStrike() = default;
     // A copy takes the settings; no strike in progress, no subscribers.
     LightningStrike(const LightningStrike& other);
 
     void Update() override;
-    void OnEnable() override;   // listed for the renderer (EnabledComponents)
+    void OnEnable() override;   // flashes the renderer's sky while enabled (RenderSettings)
     void OnDisable() override;
 
     // --- operations ---
@@ -31,12 +32,15 @@ public:
     void IntenseStrike() { Strike(intenseIntensity); }
 
     // --- state ---
-    float flashIntensity() const;  // 0 when no flash is on
-    bool isFlashing() const { return flashAge_ >= 0.0f && flashAge_ < flashDuration; }
+    float flashIntensity() const override;  // 0 when no flash is on
+    bool isFlashing() const override { return flashAge_ >= 0.0f && flashAge_ < flashDuration; }
     int strikeCount() const { return strikeCount_; }
     // Where the last bolt ran, world positions: from the cloud down to the ground.
-    glm::vec3 boltStart() const { return boltStart_; }
-    glm::vec3 boltEnd() const { return boltEnd_; }
+    glm::vec3 boltStart() const override { return boltStart_; }
+    glm::vec3 boltEnd() const override { return boltEnd_; }
+    // For the renderer: every strike draws a new bolt shape.
+    bool FlashOn() const override { return isActiveAndEnabled(); }
+    std::uint64_t boltSeed() const override { return static_cast<std::uint64_t>(strikeCount_); }
 
     // --- settings ---
     float flashDuration = 0.3f;    // seconds from the strike to the end of its flash
@@ -46,7 +50,7 @@ public:
     float boltHeight = 120.0f;     // metres from the ground point up to the cloud
     float thunderVolume = 1.0f;    // 0..1, for whoever plays the thunder
 
-    Event<> onThunder;
+    engine::Event<> onThunder;
 
 private:
     float flashAge_ = -1.0f;  // seconds since the last strike; < 0 before the first
@@ -57,4 +61,4 @@ private:
     glm::vec3 boltEnd_{0.0f};
 };
 
-}  // namespace engine
+}  // namespace packages

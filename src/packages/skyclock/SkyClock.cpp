@@ -6,15 +6,23 @@
 #include <glm/gtc/constants.hpp>
 #include <spdlog/spdlog.h>
 
-#include "engine/core/EnabledComponents.h"
 #include "engine/core/Engine.h"
+#include "engine/graphics/RenderSettings.h"
 
-namespace engine {
+namespace packages {
 
-void SkyClock::OnEnable() { EnabledComponents<SkyClock>::Of(engine()).Add(*this); }
+using namespace engine;
+
+void SkyClock::OnEnable() { RenderSettings::Of(engine()).Register(*this); }
 
 void SkyClock::OnDisable() {
-    if (auto* list = engine().GetSystem<EnabledComponents<SkyClock>>()) list->Remove(*this);
+    if (auto* settings = engine().GetSystem<RenderSettings>()) settings->Unregister(*this);
+}
+
+SkyLook SkyClock::Look() const {
+    const SkyColors sky = SkyColor();
+    return {LightDirection(), SunLightIntensity() + MoonLightIntensity(), AmbientColor(), sky.zenith, sky.horizon,
+            SunDirection(), SunBrightness()};
 }
 
 namespace {
@@ -178,4 +186,4 @@ SkyClock::SkyColors SkyClock::SkyColor() const {
     return c;
 }
 
-}  // namespace engine
+}  // namespace packages

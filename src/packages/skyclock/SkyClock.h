@@ -18,10 +18,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/graphics/SkySource.h"
 
-namespace engine {
+namespace packages {
 
-class SkyClock : public Cloneable<SkyClock> {
+class SkyClock : public engine::Cloneable<SkyClock>, public engine::SkySource {
 public:
     struct SkyColors {
         glm::vec3 zenith{0.0f};   // straight up
@@ -33,7 +34,7 @@ public:
     SkyClock(const SkyClock& other);
 
     void Update() override;
-    void OnEnable() override;   // listed for the renderer (EnabledComponents)
+    void OnEnable() override;   // the renderer's sky while enabled (RenderSettings)
     void OnDisable() override;
 
     // --- the clock ---
@@ -73,6 +74,10 @@ public:
     float MoonLightIntensity() const { return (1.0f - Daylight()) * moonIntensity; }
     glm::vec3 AmbientColor() const;
     SkyColors SkyColor() const;
+    // All of the above for the renderer; the light's strength is sun and moon together, which
+    // fade into each other, so it changes smoothly at dusk and dawn.
+    bool SkyOn() const override { return isActiveAndEnabled(); }
+    engine::SkyLook Look() const override;
 
     // --- settings ---
     float dayLengthInMinutes = 30.0f;  // real minutes per 12 clock hours
@@ -92,7 +97,7 @@ public:
     glm::vec3 duskHorizon{0.95f, 0.5f, 0.25f};  // the horizon's glow at sunrise and sunset
 
     // Raised with IsDay() whenever moving the clock (or the day hours) turns day to night or back.
-    Event<bool> onDayNightChange;
+    engine::Event<bool> onDayNightChange;
 
 private:
     void Moved();
@@ -104,4 +109,4 @@ private:
     bool wasDay_ = true;
 };
 
-}  // namespace engine
+}  // namespace packages

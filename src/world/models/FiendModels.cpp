@@ -176,7 +176,7 @@ void FiendModels::Elemental(ModelAssets& a, ModelRecipe& r, int level) {
                            }), MaterialRole::Flame);
     r.joint(core).keyedScale = true;
     r.joint(core).inBounds = false;
-    r.AddEmitter({core, engine::ParticlePreset::Fire, 0.6f, c.flame});
+    r.AddEmitter({core, packages::ParticlePreset::Fire, 0.6f, c.flame});
     const int shards = r.Add("Shards", body, {0, -0.3f, 0}, {}, a.Mesh(kind + ".Shards", [&](MeshBuilder& m) {
                                  for (int i = 0; i < 4; ++i) {
                                      const float ang = 1.5708f * static_cast<float>(i) + 0.4f;

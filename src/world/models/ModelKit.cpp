@@ -172,7 +172,8 @@ engine::GameObject& ModelKit::Build(engine::Engine& engine, ModelId id, const Op
 
     if (options.effects) {
         for (const ModelRecipe::Emitter& e : r.emitters()) {
-            auto& emitter = objects[static_cast<std::size_t>(e.joint)]->AddComponent<engine::ParticleEmitter>(e.preset);
+            auto& emitter = objects[static_cast<std::size_t>(e.joint)]->AddComponent<engine::ParticleEmitter>(
+                packages::ParticlePresets::Settings(e.preset));
             ScaleEmitter(emitter.settings, e.size, e.tint);
         }
     }

@@ -19,6 +19,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/ParticleEmitter.h"
+#include "packages/effects/ParticlePresets.h"
 #include "world/models/CreatureClipNames.h"
 
 namespace velmora {
@@ -72,7 +73,7 @@ public:
     };
     struct Emitter {
         int joint = 0;
-        engine::ParticlePreset preset = engine::ParticlePreset::Fire;
+        packages::ParticlePreset preset = packages::ParticlePreset::Fire;
         float size = 1.0f;               // scales the preset's particle sizes, speeds and radius
         glm::vec4 tint{1.0f};            // multiplies the preset's colours
     };

@@ -131,7 +131,7 @@ void PropModels::Bonfire(ModelAssets& a, ModelRecipe& r) {
                            MaterialRole::Flame);
     r.joint(fire).keyedScale = true;
     r.joint(fire).castShadows = false;
-    r.AddEmitter({fire, engine::ParticlePreset::Fire, 0.8f, glm::vec4(1.0f)});
+    r.AddEmitter({fire, packages::ParticlePreset::Fire, 0.8f, glm::vec4(1.0f)});
     r.AddCollider({fire, ColliderShape::Sphere, {0, 0.4f, 0}, {0.6f, 0, 0}, 1, true});
     r.AddClip("Burn", Flicker(a, r, "Bonfire.Burn", "Fire"));
 }
@@ -221,7 +221,7 @@ void PropModels::TaskMarker(ModelAssets& a, ModelRecipe& r) {
                               m.Spike({0, 0, 0}, {0, -0.5f, 0}, 0.3f, 4);
                           }), MaterialRole::Glow);
     r.joint(gem).keyedScale = true;
-    r.AddEmitter({0, engine::ParticlePreset::FloorGlow, 1.0f, glm::vec4(1.0f, 0.9f, 0.4f, 1.0f)});
+    r.AddEmitter({0, packages::ParticlePreset::FloorGlow, 1.0f, glm::vec4(1.0f, 0.9f, 0.4f, 1.0f)});
     r.AddCollider({0, ColliderShape::Sphere, {0, 1.0f, 0}, {1.2f, 0, 0}, 1, true});
     r.AddClip("Pulse", a.Clip("TaskMarker.Pulse", [&] {
         W w(r, "Pulse", 2.0f, WrapMode::Loop);
@@ -299,7 +299,7 @@ void PropModels::Book(ModelAssets& a, ModelRecipe& r, int type) {
             m.SetTransform(MeshBuilder::Pose({0, 0, 0}, {0, 0, 12}));
         }
     }, MaterialRole::Glow);
-    r.AddEmitter({0, engine::ParticlePreset::FloorGlow, 0.6f, r.look.glow});
+    r.AddEmitter({0, packages::ParticlePreset::FloorGlow, 0.6f, r.look.glow});
     r.AddCollider({0, ColliderShape::Sphere, {0, 1.0f, 0}, {1.0f, 0, 0}, 1, true});
 }
 
@@ -322,7 +322,7 @@ void PropModels::Thrown(ModelAssets& a, ModelRecipe& r, Ball ball) {
         m.SetColor(kWhite).SetSmooth(true);
         m.Sphere({0, 0, 0}, glm::vec3(0.26f), 8, 5);
     }, MaterialRole::Glow);
-    r.AddEmitter({effect, engine::ParticlePreset::Fire, 0.5f, flames[b]});
+    r.AddEmitter({effect, packages::ParticlePreset::Fire, 0.5f, flames[b]});
     const int burst = r.Add("ExplosionEffect", 0, {0, 0, 0}, {}, a.Mesh("Ball.Burst", [](MeshBuilder& m) {
                                 m.SetColor(kWhite).SetJitter(0.2f);
                                 engine::Random random(41);
@@ -334,7 +334,7 @@ void PropModels::Thrown(ModelAssets& a, ModelRecipe& r, Ball ball) {
                             }), MaterialRole::Flame);
     r.joint(burst).active = false;  // shown when the ball bursts
     r.joint(burst).keyed = false;
-    r.AddEmitter({burst, engine::ParticlePreset::Explosion, 1.0f, flames[b]});
+    r.AddEmitter({burst, packages::ParticlePreset::Explosion, 1.0f, flames[b]});
     r.AddCollider({0, ColliderShape::Sphere, {0, 0, 0}, {0.5f, 0, 0}, 1, true, false});
     r.AddClip("Spin", Spin(a, r, "Ball.Spin", "FireballEffect", 0.6f));
 }
@@ -367,7 +367,7 @@ void PropModels::Effect(ModelAssets& a, ModelRecipe& r, Bolt bolt) {
         m.SetColor(kWhite).SetSmooth(true);
         m.Sphere({0, 0, 0}, glm::vec3(0.16f), 7, 4);
     }, MaterialRole::Glow);
-    r.AddEmitter({orb, engine::ParticlePreset::Fire, 0.35f, flames[b]});
+    r.AddEmitter({orb, packages::ParticlePreset::Fire, 0.35f, flames[b]});
     r.AddCollider({0, ColliderShape::Sphere, {0, 0, 0}, {0.4f, 0, 0}});
     r.AddClip("Spin", Spin(a, r, "Bolt.Spin", "Bolt", 0.5f));
 }

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "packages/skyclock/SkyClock.h"
+#include <cstdint>
+
 #include "engine/graphics/Fog.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/RenderSettings.h"
@@ -57,22 +58,53 @@ TEST_F(RenderSettingsTest, TheFirstActiveDirectionalLightIsTheSun) {
     EXPECT_EQ(settings().sun(), nullptr);
 }
 
-TEST_F(RenderSettingsTest, ASkyClockDrivesTheSunsWayAndStrengthTheLightKeepsItsShadowMode) {
-    Light& sun = AddLight(LightType::Directional);
-    sun.shadows = LightShadows::Soft;
-    sun.intensity = 7.0f;  // the clock decides how strong
-    engine::SkyClock& clock = engine.CreateObject("Sky").AddComponent<engine::SkyClock>();
-    for (float hour : {8.0f, 12.0f, 17.0f, 23.0f, 3.0f}) {
-        SCOPED_TRACE(hour);
-        clock.SetHour(hour);
-        const engine::SunState s = settings().ResolveSun(&clock);
-        EXPECT_NEAR(glm::length(s.direction - clock.LightDirection()), 0.0f, 1e-5f);
-        EXPECT_NEAR(s.color.r, clock.SunLightIntensity() + clock.MoonLightIntensity(), 1e-5f);
-        EXPECT_EQ(s.shadows, LightShadows::Soft);
-        EXPECT_EQ(s.ambient, clock.AmbientColor());
-        EXPECT_EQ(s.skyHorizon, clock.SkyColor().horizon);
-        EXPECT_EQ(s.sunDiscBrightness, clock.SunBrightness());
+// A stand-in for the game's day clock and lightning: a component that adds itself while enabled.
+class FixedSky : public engine::Cloneable<FixedSky>, public engine::SkySource, public engine::FlashSource {
+public:
+    explicit FixedSky(float strength = 1.0f) : strength(strength) {}
+    void OnEnable() override {
+        RenderSettings::Of(engine()).Register(static_cast<engine::SkySource&>(*this));
+        RenderSettings::Of(engine()).Register(static_cast<engine::FlashSource&>(*this));
     }
+    void OnDisable() override {
+        RenderSettings::Of(engine()).Unregister(static_cast<engine::SkySource&>(*this));
+        RenderSettings::Of(engine()).Unregister(static_cast<engine::FlashSource&>(*this));
+    }
+    bool SkyOn() const override { return isActiveAndEnabled(); }
+    engine::SkyLook Look() const override {
+        engine::SkyLook look;
+        look.lightIntensity = strength;
+        return look;
+    }
+    bool FlashOn() const override { return isActiveAndEnabled(); }
+    float flashIntensity() const override { return strength; }
+    bool isFlashing() const override { return true; }
+    glm::vec3 boltStart() const override { return glm::vec3(0.0f); }
+    glm::vec3 boltEnd() const override { return glm::vec3(0.0f); }
+    std::uint64_t boltSeed() const override { return 0; }
+
+    float strength;
+};
+
+TEST_F(RenderSettingsTest, TheEarliestEnabledSkySourceThatIsOnSetsTheSun) {
+    EXPECT_EQ(settings().sky(), nullptr);
+    FixedSky& first = engine.CreateObject("First").AddComponent<FixedSky>(0.25f);
+    engine::GameObject& secondObject = engine.CreateObject("Second");
+    FixedSky& second = secondObject.AddComponent<FixedSky>(0.5f);
+    EXPECT_EQ(settings().sky(), &first);
+    EXPECT_EQ(settings().ResolveSun(settings().sky()).color, settings().defaultSunColor * 0.25f)
+        << "the source's strength scales the sun's colour";
+    first.SetEnabled(false);
+    EXPECT_EQ(settings().sky(), &second);
+    first.SetEnabled(true);
+    EXPECT_EQ(settings().sky(), &second) << "re-enabling puts it after the others";
+    ASSERT_EQ(settings().flashes().size(), 2u);
+    EXPECT_EQ(settings().flashes()[0], &second);
+    engine.Destroy(secondObject);
+    EXPECT_FALSE(second.SkyOn());
+    EXPECT_EQ(settings().sky(), &first) << "one going this frame no longer counts";
+    Frame();
+    EXPECT_EQ(settings().flashes().size(), 1u);
 }
 
 TEST_F(RenderSettingsTest, TheNewestEnabledFogIsDrawnAndLeavingBringsTheOldOneBack) {

@@ -49,7 +49,13 @@ private:
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    PhysicsTest() : engine(clock) { engine::Layers::ResetToDefaults(); }
+    PhysicsTest() : engine(clock) {
+        engine::Layers::ResetToDefaults();
+        // Named in the slots the game uses, for the tests that filter by layer.
+        engine::Layers::SetName(8, "Enemy");
+        engine::Layers::SetName(9, "EnemyDead");
+        engine::Layers::SetName(13, "Effects");
+    }
     ~PhysicsTest() override {
         engine.Clear();
         engine::Layers::ResetToDefaults();

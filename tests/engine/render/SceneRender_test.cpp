@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "packages/effects/ParticlePresets.h"
 #include "packages/skyclock/LightningStrike.h"
 #include "packages/skyclock/SkyClock.h"
 #include "engine/graphics/Fog.h"
@@ -294,7 +295,7 @@ TEST_F(RenderDisplaySceneTest, FogFadesByDistanceExponentiallyAndTheNewestFogWin
 
 TEST_F(RenderDisplaySceneTest, LightningFlashBrightensTheFrameWhileItLasts) {
     KnownScene();
-    engine::LightningStrike& strike = engine.CreateObject("Lightning").AddComponent<engine::LightningStrike>();
+    packages::LightningStrike& strike = engine.CreateObject("Lightning").AddComponent<packages::LightningStrike>();
     strike.transform().SetPosition({30.0f, 0.0f, 60.0f});
     const float before = Brightness(MeanColor(Frame(), 0.0f, 0.0f, 1.0f, 1.0f));
     strike.Strike(1.5f);
@@ -308,7 +309,7 @@ TEST_F(RenderDisplaySceneTest, LightningFlashBrightensTheFrameWhileItLasts) {
 
 TEST_F(RenderDisplaySceneTest, TheSkyAndSunFollowTheSkyClock) {
     KnownScene();
-    engine::SkyClock& sky = engine.CreateObject("Sky").AddComponent<engine::SkyClock>();
+    packages::SkyClock& sky = engine.CreateObject("Sky").AddComponent<packages::SkyClock>();
     sky.progressTime = false;
     struct Case {
         float hour;
@@ -323,7 +324,7 @@ TEST_F(RenderDisplaySceneTest, TheSkyAndSunFollowTheSkyClock) {
         const glm::vec3 top = MeanColor(image, 0.0f, 0.0f, 1.0f, 0.2f);
         const float box = Brightness(ColorAt(image, camera(), {0.0f, 1.0f, -1.0f}));
         if (c.day) {
-            const engine::SkyClock::SkyColors colors = sky.SkyColor();
+            const packages::SkyClock::SkyColors colors = sky.SkyColor();
             EXPECT_LT(DistanceToGradient(top, colors.horizon, colors.zenith), 0.06f);
             noonSky = Brightness(top);
             noonBox = box;
@@ -365,7 +366,7 @@ TEST_F(RenderDisplaySceneTest, ParticleEffectsShowWhilePlayingAndGoWhenHidden) {
     const float plain = Brightness(ColorAt(Frame(), camera(), spot, 0.04f));
     engine::GameObject& fire = engine.CreateObject("Fire");
     fire.transform().SetPosition({0.0f, 1.0f, -3.0f});
-    fire.AddComponent<engine::ParticleEmitter>(engine::ParticlePreset::Fire);
+    fire.AddComponent<engine::ParticleEmitter>(packages::ParticlePresets::Settings(packages::ParticlePreset::Fire));
     engine::Texture image;
     for (int i = 0; i < 30; ++i) image = Frame();
     EXPECT_GT(window.renderer().stats().particles, 10);
@@ -387,23 +388,23 @@ TEST_F(RenderDisplaySceneTest, EveryEffectShowsOnScreenWhilePlaying) {
         return static_cast<float>(n) / static_cast<float>(image.width * image.height);
     };
     struct Case {
-        engine::ParticlePreset preset;
+        packages::ParticlePreset preset;
         glm::vec3 position;
         int frames;  // how long it has been playing when looked at
     };
     const Case cases[] = {
-        {engine::ParticlePreset::Rain, {0.0f, 0.0f, 0.0f}, 90},  // drops take 0.7 s to fall into view
-        {engine::ParticlePreset::Fire, {-2.0f, 0.5f, -3.0f}, 20},
-        {engine::ParticlePreset::Explosion, {2.0f, 1.0f, -3.0f}, 4},
-        {engine::ParticlePreset::Thunderbolt, {-3.0f, 0.0f, 2.0f}, 4},
-        {engine::ParticlePreset::FloorGlow, {-2.0f, 0.05f, -4.0f}, 20},
-        {engine::ParticlePreset::Hearts, {2.0f, 1.0f, -4.0f}, 20},
+        {packages::ParticlePreset::Rain, {0.0f, 0.0f, 0.0f}, 90},  // drops take 0.7 s to fall into view
+        {packages::ParticlePreset::Fire, {-2.0f, 0.5f, -3.0f}, 20},
+        {packages::ParticlePreset::Explosion, {2.0f, 1.0f, -3.0f}, 4},
+        {packages::ParticlePreset::Thunderbolt, {-3.0f, 0.0f, 2.0f}, 4},
+        {packages::ParticlePreset::FloorGlow, {-2.0f, 0.05f, -4.0f}, 20},
+        {packages::ParticlePreset::Hearts, {2.0f, 1.0f, -4.0f}, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.preset));
         engine::GameObject& effect = engine.CreateObject("Effect");
         effect.transform().SetPosition(c.position);
-        effect.AddComponent<engine::ParticleEmitter>(c.preset);
+        effect.AddComponent<engine::ParticleEmitter>(packages::ParticlePresets::Settings(c.preset));
         engine::Texture image;
         for (int i = 0; i < c.frames; ++i) image = Frame();
         EXPECT_GT(window.renderer().stats().particles, 0);

@@ -4,6 +4,7 @@
 #include "support/EngineFixture.h"
 
 using namespace engine;
+using namespace packages;
 
 namespace {
 class VisualEffectTest : public EngineFixture {

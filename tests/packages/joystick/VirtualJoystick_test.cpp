@@ -16,6 +16,7 @@
 #include "support/EngineFixture.h"
 
 using namespace engine;
+using namespace packages;
 
 namespace {
 

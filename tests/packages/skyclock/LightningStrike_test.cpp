@@ -7,6 +7,7 @@
 #include "support/EngineFixture.h"
 
 using namespace engine;
+using namespace packages;
 
 namespace {
 class LightningTest : public EngineFixture {

@@ -7,19 +7,21 @@
 #include "engine/core/Random.h"
 #include "engine/graphics/ParticleEmitter.h"
 #include "engine/graphics/ParticleSystem.h"
+#include "packages/effects/ParticlePresets.h"
 #include "support/EngineFixture.h"
 
 namespace {
 
 using engine::ParticleEmitter;
-using engine::ParticlePreset;
+using packages::ParticlePreset;
+using packages::ParticlePresets;
 
 class RenderParticlesTest : public EngineFixture {
 protected:
     ParticleEmitter& Emitter(ParticlePreset preset, glm::vec3 at = glm::vec3(0.0f)) {
         engine::GameObject& o = engine.CreateObject("Effect");
         o.transform().SetPosition(at);
-        return o.AddComponent<ParticleEmitter>(preset);
+        return o.AddComponent<ParticleEmitter>(ParticlePresets::Settings(preset));
     }
 };
 
@@ -47,7 +49,7 @@ TEST_F(RenderParticlesTest, SameSeedSameParticlesAndTheGamesRandomIsLeftAlone) {
         engine::ManualClock clock;
         engine::Engine e{clock};
         engine::GameObject& o = e.CreateObject("Fire");
-        auto& emitter = o.AddComponent<ParticleEmitter>(ParticlePreset::Fire);
+        auto& emitter = o.AddComponent<ParticleEmitter>(ParticlePresets::Settings(ParticlePreset::Fire));
         for (int i = 0; i < 20; ++i) {
             clock.Advance(1.0 / 60.0);
             e.Frame();
