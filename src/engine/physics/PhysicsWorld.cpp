@@ -588,7 +588,7 @@ void PhysicsWorld::ConfigureBody(Rigidbody& rb) {
         b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         b.setGravity(btVector3(0, 0, 0));
     }
-    b.setDamping(0.0f, 0.0f);  // drag is applied per step, Unity-style
+    b.setDamping(0.0f, 0.0f);  // drag is applied per step: v *= 1 / (1 + drag × dt)
     b.setFriction(kFriction);
     b.setRestitution(0.0f);
     rb.ApplyFactors();
@@ -789,7 +789,7 @@ void PhysicsWorld::PrepareAwake(float stepSeconds) {
             kinematics_.push_back(rb);
             continue;
         }
-        // Unity-style drag: v *= 1 / (1 + drag × dt), every step.
+        // Drag: v *= 1 / (1 + drag × dt), every step.
         if (rb->drag_ > 0.0f) b.setLinearVelocity(b.getLinearVelocity() * (1.0f / (1.0f + rb->drag_ * stepSeconds)));
         if (rb->angularDrag_ > 0.0f)
             b.setAngularVelocity(b.getAngularVelocity() * (1.0f / (1.0f + rb->angularDrag_ * stepSeconds)));
