@@ -118,7 +118,7 @@ void SceneRenderer::Render(Engine& engine, int width, int height) {
         stats_.prepareMs = MillisecondsSince(start);
         return;
     }
-    const FrameView frame = PrepareFrame(engine, *camera, {width, height}, flash);
+    const FrameView frame = PrepareFrame(engine, settings, *camera, {width, height}, flash);
     stats_.prepareMs = MillisecondsSince(start);
     const auto submitStart = std::chrono::steady_clock::now();
 
@@ -132,9 +132,8 @@ void SceneRenderer::Render(Engine& engine, int width, int height) {
     stats_.submitMs = MillisecondsSince(submitStart);
 }
 
-SceneRenderer::FrameView SceneRenderer::PrepareFrame(Engine& engine, const Camera& camera, glm::ivec2 size,
-                                                     float flash) {
-    RenderSettings& settings = RenderSettings::Of(engine);
+SceneRenderer::FrameView SceneRenderer::PrepareFrame(Engine& engine, RenderSettings& settings, const Camera& camera,
+                                                     glm::ivec2 size, float flash) {
     FrameView frame;
     frame.view = camera.worldToCameraMatrix();
     frame.projection = camera.projectionMatrix();

@@ -116,7 +116,8 @@ private:
     };
 
     // The passes of one frame, in the order Render runs them.
-    FrameView PrepareFrame(Engine& engine, const Camera& camera, glm::ivec2 size, float flash);
+    FrameView PrepareFrame(Engine& engine, RenderSettings& settings, const Camera& camera, glm::ivec2 size,
+                           float flash);
     void Prepare(Engine& engine, const Frustum& view, const glm::vec3& eye, std::uint32_t mask, bool shadows);
     void BuildBatches(std::vector<DrawItem>& items, std::vector<Batch>& out, bool byMaterial);
     void GatherPointLights(Engine& engine, const glm::vec3& eye, const Frustum& view);
