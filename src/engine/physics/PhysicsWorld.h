@@ -19,6 +19,11 @@
 // Queries see the colliders as of the last step or SyncTransforms(); colliders enabled since
 // are included at their current pose. A ray that starts inside a convex shape (box, sphere,
 // capsule) does not hit that shape.
+//
+// The sources split by job: PhysicsWorld.cpp (life, pairing, registration, the step),
+// PhysicsBodies.cpp (building Bullet objects), PoseSync.cpp (poses in and out of the
+// simulation), PhysicsContacts.cpp (manifolds to contact reports, kept by ContactTracker) and
+// PhysicsQueries.cpp (rays and overlaps).
 
 #include <cstdint>
 #include <limits>
@@ -30,6 +35,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/core/Ref.h"
 
@@ -88,7 +94,7 @@ public:
     std::size_t bodyCount() const { return bodies_.size(); }
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t awakeBodyCount() const { return awake_.size(); }  // bodies that moved in the last step
-    std::size_t contactCount() const { return contacts_.size(); }  // touching collider pairs
+    std::size_t contactCount() const { return contacts_.contacts().size(); }  // touching collider pairs
     int stepCount() const { return step_; }
     btDiscreteDynamicsWorld& bullet() { return *world_; }
 
@@ -99,24 +105,6 @@ private:
     struct ClosestRay;
     struct AllRays;
     struct SphereContacts;
-
-    // A touching pair of colliders, keyed by their registration numbers (a < b).
-    struct Contact {
-        std::uint64_t a = 0, b = 0;
-        Ref<Collider> colliderA, colliderB;
-        Ref<GameObject> objectA, objectB;  // each side's reported object (its body's, if any)
-        std::string tagA, tagB;            // their tags at first touch, for reports after they are gone
-        bool trigger = false;
-        bool enteredA = false, enteredB = false;  // Enter delivered to that side
-        float relativeSpeed = 0.0f;        // metres per second along the normal at first touch
-        glm::vec3 point{0.0f};             // a contact point, world space
-        glm::vec3 normal{0.0f};            // from B towards A
-    };
-    enum class EventKind { Enter, Stay, Exit };
-    struct Event {
-        EventKind kind;
-        Contact contact;
-    };
 
     // --- registration, from the components ---
     void Register(Collider& collider);
@@ -154,11 +142,10 @@ private:
     void PrepareAwake(float stepSeconds);
     void WriteBack();
     void SettleKinematics();
-    void CollectContacts(std::vector<Event>& events);
-    void Dispatch(std::vector<Event>& events);
-    void Deliver(const Event& event, bool sideA);
+    void CollectContacts(std::vector<ContactTracker::Event>& events);
+    void Dispatch(const std::vector<ContactTracker::Event>& events);
+    void Deliver(const ContactTracker::Event& event, bool sideA);
     void EndContactsOf(const Collider& collider);
-    Contact* FindContact(std::uint64_t a, std::uint64_t b);
 
     // --- filters, used from inside Bullet ---
     static Collider* ColliderAt(const btCollisionObject* object, int childIndex);
@@ -190,7 +177,7 @@ private:
     std::vector<Collider*> movedStatics_;   // static colliders awake for one step after a move
     std::vector<Rigidbody*> nested_;        // dynamic bodies below another body
     std::vector<Rigidbody*> frozenMoved_;   // bodies held static, awake for one step after a move
-    std::vector<Contact> contacts_;         // sorted by (a, b)
+    ContactTracker contacts_;               // touching pairs and their reports
     std::uint64_t nextColliderId_ = 1;
     int step_ = 0;                          // physics steps taken
     bool flushing_ = false;

@@ -8,7 +8,7 @@
 // velocities and forces do not move it. Constraints freeze world axes of position or rotation;
 // a body frozen on every axis is held in place as a static one (it costs the simulation
 // nothing), still moved by its transform and still reporting contacts.
-// Drag is Unity-style: each step the velocity is multiplied by 1 / (1 + drag × step).
+// Drag: each step the velocity is multiplied by 1 / (1 + drag × step).
 
 #include <memory>
 #include <vector>

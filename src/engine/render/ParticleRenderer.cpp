@@ -6,80 +6,11 @@
 
 #include "engine/core/Random.h"
 #include "engine/graphics/ParticleEmitter.h"
+#include "engine/render/ShaderSources.h"
 
 namespace engine {
 
 namespace {
-
-const char* kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec4 aPositionSize;
-layout(location = 1) in vec4 aColor;
-layout(location = 2) in vec4 aAxisKind;
-uniform mat4 uViewProjection;
-uniform vec3 uCamera;
-uniform vec3 uRight;
-uniform vec3 uUp;
-uniform float uFogDensity;
-out vec2 vUv;
-out vec4 vColor;
-flat out int vShape;
-flat out int vAdditive;
-out float vFog;
-void main() {
-    // A triangle strip: corners (-1,-1), (1,-1), (-1,1), (1,1).
-    vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1) * 2.0 - 1.0;
-    vec3 centre = aPositionSize.xyz;
-    float size = aPositionSize.w;
-    int kind = int(aAxisKind.w + 0.5);
-    vShape = kind & 3;
-    vAdditive = kind >> 2;
-    vec3 world;
-    if (vShape == 1) {
-        // A streak: along its axis, as wide as its size, turned to face the camera.
-        vec3 axis = aAxisKind.xyz;
-        vec3 toCamera = normalize(uCamera - centre);
-        vec3 side = cross(axis, toCamera);
-        float len = length(side);
-        side = len > 1e-5 ? side / len : uRight;
-        world = centre + side * (size * 0.5 * corner.x) + axis * (0.5 * corner.y);
-    } else {
-        world = centre + (uRight * corner.x + uUp * corner.y) * (size * 0.5);
-    }
-    vUv = corner;
-    vColor = aColor;
-    vFog = exp(-uFogDensity * length(world - uCamera));
-    gl_Position = uViewProjection * vec4(world, 1.0);
-}
-)";
-
-const char* kParticleFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-flat in int vShape;
-flat in int vAdditive;
-in float vFog;
-uniform vec3 uFogColor;
-out vec4 fragColor;
-void main() {
-    float r = length(vUv);
-    float a;
-    if (vShape == 0) {
-        a = smoothstep(1.0, 0.2, r);              // soft disc
-    } else if (vShape == 1) {
-        a = (1.0 - abs(vUv.x)) * smoothstep(1.0, 0.6, abs(vUv.y));  // streak
-    } else if (vShape == 2) {
-        vec2 p = vec2(vUv.x * 1.15, vUv.y * 1.15 + 0.2);          // heart
-        float h = pow(dot(p, p) - 1.0, 3.0) - p.x * p.x * p.y * p.y * p.y;
-        a = 1.0 - smoothstep(-0.02, 0.02, h);
-    } else {
-        a = pow(max(1.0 - r, 0.0), 2.0);         // spark: bright core
-    }
-    a *= vColor.a;
-    if (a < 0.004) discard;
-    if (vAdditive == 1) fragColor = vec4(vColor.rgb * a * vFog, 0.0);
-    else fragColor = vec4(mix(uFogColor, vColor.rgb, vFog) * a, a);
-}
-)";
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -97,7 +28,7 @@ void ParticleRenderer::Release() {
 
 std::string ParticleRenderer::Initialise() {
     std::string error;
-    if (!shader_.Build("particles", kParticleVertex, kParticleFragment, &error)) return error;
+    if (!shader_.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment, &error)) return error;
     uViewProjection_ = shader_.Location("uViewProjection");
     uCamera_ = shader_.Location("uCamera");
     uRight_ = shader_.Location("uRight");

@@ -16,6 +16,7 @@
 #include "engine/graphics/VisibilitySystem.h"
 #include "engine/graphics/Fog.h"
 #include "engine/render/GpuMesh.h"
+#include "engine/render/ShaderSources.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/ParticleEmitter.h"
 #include "engine/graphics/ParticleSystem.h"
@@ -27,116 +28,6 @@ namespace {
 constexpr int kMaxPointLights = 8;  // the shader's array size
 constexpr GLuint kTextureUnit = 0;
 constexpr GLuint kShadowUnit = 1;
-
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aUv;
-layout(location = 4) in vec4 aModel0;
-layout(location = 5) in vec4 aModel1;
-layout(location = 6) in vec4 aModel2;
-layout(location = 7) in vec4 aModel3;
-layout(location = 8) in vec3 aNormal0;
-layout(location = 9) in vec3 aNormal1;
-layout(location = 10) in vec3 aNormal2;
-uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
-uniform float uNormalOffset;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUv;
-out vec4 vLight;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
-    vWorld = world.xyz;
-    vNormal = n;
-    vColor = aColor;
-    vUv = aUv;
-    // Looking the shadow up a little off the surface keeps it from shadowing itself.
-    vLight = uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0);
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-in vec4 vLight;
-uniform vec4 uBaseColor;
-uniform vec3 uEmissive;
-uniform bool uUseTexture;
-uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
-uniform int uShadowMode;       // 0 none, 1 hard, 2 soft
-uniform float uShadowTexel;    // one texel in map uv
-uniform bool uReceiveShadows;
-uniform vec3 uLightDir;        // the way the sunlight travels
-uniform vec3 uSunColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
-uniform vec3 uCamera;
-uniform int uPointCount;
-uniform vec4 uPointPositionRange[8];
-uniform vec3 uPointColor[8];
-uniform float uFlash;
-out vec4 fragColor;
-
-float SunShadow() {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    if (uShadowMode == 1) return texture(uShadowMap, p);
-    // Four bilinear comparisons, each already a 2×2 filter: a soft 4×4 texel edge.
-    float d = uShadowTexel;
-    float s = texture(uShadowMap, p + vec3(-d, -d, 0.0));
-    s += texture(uShadowMap, p + vec3(d, -d, 0.0));
-    s += texture(uShadowMap, p + vec3(-d, d, 0.0));
-    s += texture(uShadowMap, p + vec3(d, d, 0.0));
-    return s * 0.25;
-}
-
-void main() {
-    vec4 albedo = uBaseColor * vColor;
-    if (uUseTexture) albedo *= texture(uTexture, vUv);
-    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-    float sun = max(dot(n, -uLightDir), 0.0);
-    if (sun > 0.0 && uShadowMode > 0 && uReceiveShadows) sun *= SunShadow();
-    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * sun;
-    for (int i = 0; i < uPointCount; ++i) {
-        vec3 d = uPointPositionRange[i].xyz - vWorld;
-        float dist = length(d);
-        float fade = clamp(1.0 - dist / uPointPositionRange[i].w, 0.0, 1.0);
-        light += uPointColor[i] * (fade * fade) * max(dot(n, d / max(dist, 1e-4)), 0.0);
-    }
-    light += vec3(0.75, 0.8, 1.0) * uFlash;
-    vec3 c = albedo.rgb * light + uEmissive;
-    float fog = exp(-uFogDensity * length(vWorld - uCamera));
-    fragColor = vec4(mix(uFogColor, c, fog), albedo.a);
-}
-)";
-
-const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 4) in vec4 aModel0;
-layout(location = 5) in vec4 aModel1;
-layout(location = 6) in vec4 aModel2;
-layout(location = 7) in vec4 aModel3;
-uniform mat4 uLightViewProjection;
-void main() {
-    gl_Position = uLightViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
-}
-)";
-
-const char* kDepthFragment = R"(#version 330 core
-void main() {}
-)";
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -152,8 +43,8 @@ SceneRenderer::~SceneRenderer() {
 
 std::string SceneRenderer::Initialise() {
     std::string error;
-    if (!meshShader_.Build("mesh", kMeshVertex, kMeshFragment, &error)) return error;
-    if (!depthShader_.Build("shadow depth", kDepthVertex, kDepthFragment, &error)) return error;
+    if (!meshShader_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, &error)) return error;
+    if (!depthShader_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, &error)) return error;
     if (std::string e = sky_.Initialise(); !e.empty()) return e;
     if (std::string e = particles_.Initialise(); !e.empty()) return e;
     Shader& s = meshShader_;
@@ -218,40 +109,67 @@ void SceneRenderer::Render(Engine& engine, int width, int height) {
         stats_.prepareMs = MillisecondsSince(start);
         return;
     }
-    const glm::mat4 view = camera->worldToCameraMatrix();
-    const glm::mat4 projection = camera->projectionMatrix();
-    const glm::mat4 viewProjection = projection * view;
-    const glm::vec3 eye = camera->transform().position();
-    const Fog* fog = settings.fog();
-    const glm::vec3 fogColor = fog ? fog->color : glm::vec3(0.0f);
-    const float fogDensity = fog ? std::max(0.0f, fog->density) : 0.0f;
-
-    const float sunStrength = std::max({sun_.color.r, sun_.color.g, sun_.color.b});
-    const bool shadows = sun_.shadows != LightShadows::None && sunStrength > 1e-3f && shadowMapSize > 0 &&
-                         shadowMap_.Resize(shadowMapSize);
-    if (shadows)
-        shadowMap_.Fit(viewProjection, camera->nearClipPlane(), camera->farClipPlane(), sun_.direction, shadowDistance,
-                       shadowCasterReach);
-
-    const Frustum frustum(viewProjection);
-    Prepare(engine, frustum, eye, camera->cullingMask, shadows);
-    GatherPointLights(engine, eye, frustum);
+    const FrameView frame = PrepareFrame(engine, settings, *camera, {width, height}, flash);
     stats_.prepareMs = MillisecondsSince(start);
     const auto submitStart = std::chrono::steady_clock::now();
 
     UploadInstances();
-    if (shadows) DrawShadowPass();
+    if (frame.shadows) DrawShadowPass();
+    DrawOpaquePass(frame, static_cast<GLuint>(target));
+    DrawSkyPass(frame);
+    DrawTransparentPass();
+    DrawParticlePass(engine, frame, strikes);
+    EndFrame();
+    stats_.submitMs = MillisecondsSince(submitStart);
+}
 
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    glViewport(0, 0, width, height);
+SceneRenderer::FrameView SceneRenderer::PrepareFrame(Engine& engine, RenderSettings& settings, const Camera& camera,
+                                                     glm::ivec2 size, float flash) {
+    FrameView frame;
+    frame.view = camera.worldToCameraMatrix();
+    frame.projection = camera.projectionMatrix();
+    frame.viewProjection = frame.projection * frame.view;
+    frame.eye = camera.transform().position();
+    const Fog* fog = settings.fog();
+    frame.fogColor = fog ? fog->color : glm::vec3(0.0f);
+    frame.fogDensity = fog ? std::max(0.0f, fog->density) : 0.0f;
+    frame.flash = flash;
+    frame.size = size;
+    frame.cullingMask = camera.cullingMask;
+
+    const float sunStrength = std::max({sun_.color.r, sun_.color.g, sun_.color.b});
+    frame.shadows = sun_.shadows != LightShadows::None && sunStrength > 1e-3f && shadowMapSize > 0 &&
+                    shadowMap_.Resize(shadowMapSize);
+    if (frame.shadows)
+        shadowMap_.Fit(frame.viewProjection, camera.nearClipPlane(), camera.farClipPlane(), sun_.direction,
+                       shadowDistance, shadowCasterReach);
+
+    const Frustum frustum(frame.viewProjection);
+    Prepare(engine, frustum, frame.eye, frame.cullingMask, frame.shadows);
+    GatherPointLights(engine, frame.eye, frustum);
+    return frame;
+}
+
+void SceneRenderer::DrawOpaquePass(const FrameView& frame, GLuint target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, frame.size.x, frame.size.y);
     glClearColor(sun_.skyHorizon.r, sun_.skyHorizon.g, sun_.skyHorizon.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
 
+    SetFrameUniforms(frame);
+    if (cullBackFaces) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    DrawBatches(opaqueBatches_, false);
+}
+
+void SceneRenderer::SetFrameUniforms(const FrameView& frame) {
+    const bool shadows = frame.shadows;
     meshShader_.Use();
-    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
     glUniformMatrix4fv(u_.lightViewProjection, 1, GL_FALSE, glm::value_ptr(shadowMap_.viewProjection()));
     // About one and a half texels of the map, in metres.
     const float texelMetres = shadows ? 2.0f / (shadowMap_.viewProjection()[0][0] * static_cast<float>(shadowMap_.size())) : 0.0f;
@@ -263,52 +181,55 @@ void SceneRenderer::Render(Engine& engine, int width, int height) {
     glUniform3fv(u_.ambientSky, 1, glm::value_ptr(sun_.ambient));
     const glm::vec3 ground = sun_.ambient * 0.6f;
     glUniform3fv(u_.ambientGround, 1, glm::value_ptr(ground));
-    glUniform3fv(u_.fogColor, 1, glm::value_ptr(fogColor));
-    glUniform1f(u_.fogDensity, fogDensity);
-    glUniform3fv(u_.camera, 1, glm::value_ptr(eye));
+    glUniform3fv(u_.fogColor, 1, glm::value_ptr(frame.fogColor));
+    glUniform1f(u_.fogDensity, frame.fogDensity);
+    glUniform3fv(u_.camera, 1, glm::value_ptr(frame.eye));
     const int points = static_cast<int>(pointColor_.size());
     glUniform1i(u_.pointCount, points);
     if (points > 0) {
         glUniform4fv(u_.pointPositionRange, points, glm::value_ptr(pointPositionRange_[0]));
         glUniform3fv(u_.pointColor, points, glm::value_ptr(pointColor_[0]));
     }
-    glUniform1f(u_.flash, flash);
+    glUniform1f(u_.flash, frame.flash);
     if (shadows) shadowMap_.BindForSampling(kShadowUnit, sun_.shadows == LightShadows::Soft);
+}
 
-    if (cullBackFaces) glEnable(GL_CULL_FACE);
-    else glDisable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    DrawBatches(opaqueBatches_, false);
-
-    sky_.Draw(viewProjection, eye, {width, height}, sun_, flash);
+void SceneRenderer::DrawSkyPass(const FrameView& frame) {
+    sky_.Draw(frame.viewProjection, frame.eye, {frame.size.x, frame.size.y}, sun_, frame.flash);
     ++stats_.drawCalls;
+}
 
-    if (!transparentBatches_.empty()) {
-        meshShader_.Use();
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);  // water and glass show both sides
-        DrawBatches(transparentBatches_, true);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
+void SceneRenderer::DrawTransparentPass() {
+    if (transparentBatches_.empty()) return;
+    meshShader_.Use();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);  // water and glass show both sides
+    DrawBatches(transparentBatches_, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
 
+void SceneRenderer::DrawParticlePass(Engine& engine, const FrameView& frame,
+                                     const std::vector<FlashSource*>& strikes) {
     particles_.Begin();
     if (auto* system = engine.GetSystem<ParticleSystem>())
         for (const ParticleEmitter* e : system->emitters())
-            if (e->isActiveAndEnabled() && (camera->cullingMask & Layers::Bit(e->gameObject().layer())))
+            if (e->isActiveAndEnabled() && (frame.cullingMask & Layers::Bit(e->gameObject().layer())))
                 particles_.Add(*e);
     for (const FlashSource* s : strikes)
         if (s->FlashOn() && s->isFlashing())
             particles_.AddBolt(s->boltStart(), s->boltEnd(), s->boltSeed(), std::max(0.4f, s->flashIntensity()));
     stats_.particles = static_cast<int>(particles_.quadCount());
     if (stats_.particles > 0) {
-        particles_.Draw(view, projection, eye, fogColor, fogDensity);
+        particles_.Draw(frame.view, frame.projection, frame.eye, frame.fogColor, frame.fogDensity);
         ++stats_.drawCalls;
     }
+}
 
-    // Leave the state the interface's drawing expects.
+// Leaves the state the interface's drawing expects, and now and then trims the GPU caches.
+void SceneRenderer::EndFrame() {
     glBindSampler(kShadowUnit, 0);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -324,7 +245,6 @@ void SceneRenderer::Render(Engine& engine, int width, int height) {
         meshes_.Trim(frame_);
         textures_.Trim(frame_);
     }
-    stats_.submitMs = MillisecondsSince(submitStart);
 }
 
 void SceneRenderer::Prepare(Engine& engine, const Frustum& view, const glm::vec3& eye, std::uint32_t mask,

@@ -29,8 +29,10 @@
 
 namespace engine {
 
+class Camera;
 class Engine;
 class Frustum;
+class FlashSource;
 class GpuMesh;
 struct Material;
 
@@ -101,11 +103,32 @@ private:
               camera = -1, pointCount = -1, pointPositionRange = -1, pointColor = -1, flash = -1;
     };
 
+    // What every pass of one frame shares.
+    struct FrameView {
+        glm::mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};  // the main camera's
+        glm::vec3 eye{0.0f};           // camera position, world
+        glm::vec3 fogColor{0.0f};
+        float fogDensity = 0.0f;       // per metre; 0: no fog
+        float flash = 0.0f;            // lightning brightness this frame; 0: none
+        glm::ivec2 size{1};            // target pixels
+        std::uint32_t cullingMask = 0; // the camera's layers
+        bool shadows = false;          // the sun casts shadows this frame (the map is fitted)
+    };
+
+    // The passes of one frame, in the order Render runs them.
+    FrameView PrepareFrame(Engine& engine, RenderSettings& settings, const Camera& camera, glm::ivec2 size,
+                           float flash);
     void Prepare(Engine& engine, const Frustum& view, const glm::vec3& eye, std::uint32_t mask, bool shadows);
     void BuildBatches(std::vector<DrawItem>& items, std::vector<Batch>& out, bool byMaterial);
     void GatherPointLights(Engine& engine, const glm::vec3& eye, const Frustum& view);
     void UploadInstances();
     void DrawShadowPass();
+    void DrawOpaquePass(const FrameView& frame, GLuint target);
+    void SetFrameUniforms(const FrameView& frame);
+    void DrawSkyPass(const FrameView& frame);
+    void DrawTransparentPass();
+    void DrawParticlePass(Engine& engine, const FrameView& frame, const std::vector<FlashSource*>& strikes);
+    void EndFrame();
     void DrawBatches(const std::vector<Batch>& batches, bool transparent);
     void SetMaterial(const Material& material);
 

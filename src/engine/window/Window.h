@@ -4,7 +4,8 @@
 // (keyboard, mouse, touch, game controllers) into engine::Input and the interface, turns
 // window close into Engine::RequestQuit and focus changes into Engine::SetApplicationFocus,
 // keeps Platform's screen size up to date and honours Platform::onResolutionRequested by
-// drawing the scene at the requested size and stretching it over the window.
+// drawing the scene at the requested size and stretching it over the window. The events
+// themselves are translated by SdlEvents.
 //
 // One frame, in this order:
 //
@@ -28,6 +29,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/graphics/Texture.h"
+#include "engine/window/SdlEvents.h"
 
 struct SDL_Window;
 struct _SDL_GameController;
@@ -108,8 +110,6 @@ private:
     struct SpriteLookup;
 
     void UpdateSize();
-    glm::vec2 ToScreen(float x, float y) const;  // SDL window point → Input's screen pixels
-    int FingerSlot(std::int64_t sdlFinger, bool begin);
     void OpenController(int deviceIndex);
     void CloseController(std::int32_t instanceId);
     void InitInterface(const WindowOptions& options);
@@ -121,7 +121,7 @@ private:
     std::unique_ptr<RenderTarget> sceneTarget_;
     std::unique_ptr<GpuTextureCache> sprites_;
     std::vector<_SDL_GameController*> controllers_;
-    std::vector<std::int64_t> fingers_;  // SDL finger id per Input finger id; -1 for a free slot
+    SdlEvents events_;            // SDL events → Input, quit and focus
     glm::ivec2 drawable_{0};      // pixels
     glm::ivec2 windowPoints_{0};  // SDL window coordinates (differ from pixels on HiDPI)
     glm::ivec2 scene_{0};

@@ -1,0 +1,200 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsObjects.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+// Rays and sphere overlaps against the colliders, filtered by layer and trigger choice.
+
+namespace {
+
+// The smallest radius a sphere query uses (metres): a point is tested as a tiny ball.
+constexpr float kMinQueryRadius = 1e-4f;
+
+}  // namespace
+
+// Whether a query may look at an object at all; the shape-level test comes with the hit.
+static bool QueryMayHit(const btCollisionObject* object, LayerMask mask, QueryTriggers triggers,
+                        bool (*accepts)(const Collider&, LayerMask, QueryTriggers),
+                        Collider* (*colliderAt)(const btCollisionObject*, int)) {
+    if (!object) return false;
+    if (object->getUserIndex() == kColliderKind) return accepts(*colliderAt(object, -1), mask, triggers);
+    if (object->getUserIndex() != kBodyKind) return false;
+    Collider* single = colliderAt(object, -1);
+    return single ? accepts(*single, mask, triggers) : true;  // several shapes: decided per shape
+}
+
+struct PhysicsWorld::ClosestRay : btCollisionWorld::RayResultCallback {
+    ClosestRay(LayerMask m, QueryTriggers t) : mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return QueryMayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers, &Accepts,
+                           &ColliderAt);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = ColliderAt(r.m_collisionObject, child);
+        if (!c || !Accepts(*c, mask, triggers) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        collider = c;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return m_closestHitFraction;
+    }
+    LayerMask mask;
+    QueryTriggers triggers;
+    Collider* collider = nullptr;
+    btVector3 normal{0, 0, 0};
+};
+
+struct PhysicsWorld::AllRays : btCollisionWorld::RayResultCallback {
+    struct Hit {
+        Collider* collider;
+        btScalar fraction;
+        btVector3 normal;
+    };
+    AllRays(LayerMask m, QueryTriggers t) : mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return QueryMayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers, &Accepts,
+                           &ColliderAt);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = ColliderAt(r.m_collisionObject, child);
+        if (!c || !Accepts(*c, mask, triggers)) return m_closestHitFraction;
+        m_collisionObject = r.m_collisionObject;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        auto it = std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.collider == c; });
+        if (it == hits.end()) hits.push_back({c, r.m_hitFraction, n});
+        else if (r.m_hitFraction < it->fraction) *it = {c, r.m_hitFraction, n};
+        return m_closestHitFraction;  // keep going: every hit counts
+    }
+    LayerMask mask;
+    QueryTriggers triggers;
+    std::vector<Hit> hits;
+};
+
+struct PhysicsWorld::SphereContacts : btCollisionWorld::ContactResultCallback {
+    SphereContacts(const btCollisionObject* q, LayerMask m, QueryTriggers t) : query(q), mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return QueryMayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers, &Accepts,
+                           &ColliderAt);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > ContactTracker::kTouching) return 0;  // near but apart
+        const bool firstIsQuery = w0->getCollisionObject() == query;
+        Collider* c = firstIsQuery ? ColliderAt(w1->getCollisionObject(), index1)
+                                   : ColliderAt(w0->getCollisionObject(), index0);
+        if (c && Accepts(*c, mask, triggers) && std::find(found.begin(), found.end(), c) == found.end())
+            found.push_back(c);
+        return 0;
+    }
+    const btCollisionObject* query;
+    LayerMask mask;
+    QueryTriggers triggers;
+    std::vector<Collider*> found;
+};
+
+bool PhysicsWorld::Accepts(const Collider& c, LayerMask mask, QueryTriggers triggers) {
+    if (!(mask & Layers::Bit(c.gameObject().layer()))) return false;
+    return triggers == QueryTriggers::Collide || !c.isTrigger_;
+}
+
+bool PhysicsWorld::ValidRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                            float& length) const {
+    if (!Finite(origin) || !Finite(direction) || glm::dot(direction, direction) < 1e-12f || std::isnan(maxDistance)) {
+        spdlog::warn("PhysicsWorld: ray from ({}, {}, {}) along ({}, {}, {}) is not a usable ray; it hits nothing",
+                     origin.x, origin.y, origin.z, direction.x, direction.y, direction.z);
+        return false;
+    }
+    if (maxDistance < 0.0f) spdlog::warn("PhysicsWorld: ray length {} is negative; it hits nothing", maxDistance);
+    if (maxDistance <= 0.0f) return false;
+    length = maxDistance;
+    if (!std::isfinite(maxDistance)) {
+        // Long enough to leave everything there is: to the far corner of the world's box.
+        btVector3 lo, hi;
+        broadphase_->getBroadphaseAabb(lo, hi);
+        float far = 0.0f;
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 c(corner & 1 ? hi.x() : lo.x(), corner & 2 ? hi.y() : lo.y(), corner & 4 ? hi.z() : lo.z());
+            far = std::max(far, glm::length(c - origin));
+        }
+        length = std::isfinite(far) ? far + 1.0f : 1e5f;
+    }
+    return true;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, LayerMask layerMask, QueryTriggers triggers) {
+    Flush();  // the world's extent decides how far an endless ray goes
+    float length = 0.0f;
+    if (!ValidRay(origin, direction, maxDistance, length)) return std::nullopt;
+    const glm::vec3 dir = glm::normalize(direction);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + dir * length);
+    ClosestRay result(layerMask, triggers);
+    world_->rayTest(from, to, result);
+    if (!result.collider) return std::nullopt;
+    RaycastHit hit;
+    hit.point = ToGlm(from.lerp(to, result.m_closestHitFraction));
+    hit.normal = glm::normalize(ToGlm(result.normal));
+    hit.distance = result.m_closestHitFraction * length;
+    hit.collider = result.collider;
+    return hit;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                 float maxDistance, LayerMask layerMask, QueryTriggers triggers) {
+    Flush();  // the world's extent decides how far an endless ray goes
+    float length = 0.0f;
+    if (!ValidRay(origin, direction, maxDistance, length)) return {};
+    const glm::vec3 dir = glm::normalize(direction);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + dir * length);
+    AllRays result(layerMask, triggers);
+    world_->rayTest(from, to, result);
+    std::stable_sort(result.hits.begin(), result.hits.end(),
+                     [](const AllRays::Hit& x, const AllRays::Hit& y) { return x.fraction < y.fraction; });
+    std::vector<RaycastHit> hits;
+    hits.reserve(result.hits.size());
+    for (const AllRays::Hit& h : result.hits) {
+        RaycastHit hit;
+        hit.point = ToGlm(from.lerp(to, h.fraction));
+        hit.normal = glm::normalize(ToGlm(h.normal));
+        hit.distance = h.fraction * length;
+        hit.collider = h.collider;
+        hits.push_back(hit);
+    }
+    return hits;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, LayerMask layerMask,
+                                                   QueryTriggers triggers) {
+    if (!Finite(center) || !std::isfinite(radius) || radius < 0.0f) {
+        spdlog::warn("PhysicsWorld::OverlapSphere: centre ({}, {}, {}) radius {} is not a usable sphere; nothing found",
+                     center.x, center.y, center.z, radius);
+        return {};
+    }
+    Flush();
+    querySphere_->setUnscaledRadius(std::max(radius, kMinQueryRadius));
+    queryObject_->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    SphereContacts result(queryObject_.get(), layerMask, triggers);
+    world_->contactTest(queryObject_.get(), result);
+    std::sort(result.found.begin(), result.found.end(), [](const Collider* x, const Collider* y) { return x->id_ < y->id_; });
+    return result.found;
+}
+
+}  // namespace engine
