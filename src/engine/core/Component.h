@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Sequence.h"
 
 namespace engine {

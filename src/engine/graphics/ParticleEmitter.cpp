@@ -9,14 +9,7 @@
 namespace engine {
 
 ParticleEmitter::ParticleEmitter(ParticlePreset preset)
-    : settings(PresetSettings(preset)), preset_(preset), random_(0) {}
-
-ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
-    : Cloneable<ParticleEmitter>(other),
-      settings(other.settings),
-      playOnEnable(other.playOnEnable),
-      preset_(other.preset_),
-      random_(0) {}
+    : settings(PresetSettings(preset)), preset_(preset) {}
 
 ParticleSettings ParticleEmitter::PresetSettings(ParticlePreset preset) {
     ParticleSettings s;

@@ -16,7 +16,7 @@ class VisualEffect : public Cloneable<VisualEffect> {
 public:
     VisualEffect() = default;
     // A copy takes the settings and the target (re-pointed when the target was copied along).
-    VisualEffect(const VisualEffect& other);
+    VisualEffect(const VisualEffect&) = default;
     void OnCloned(const CloneMap& map) override;
 
     void Update() override;
@@ -35,8 +35,8 @@ public:
     Event<> onArrive;
 
 private:
-    bool arrived_ = false;
-    float age_ = 0.0f;
+    RunState<bool> arrived_{false};
+    RunState<float> age_{0.0f};
 };
 
 }  // namespace engine

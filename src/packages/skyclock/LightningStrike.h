@@ -17,7 +17,7 @@ class LightningStrike : public Cloneable<LightningStrike> {
 public:
     LightningStrike() = default;
     // A copy takes the settings; no strike in progress, no subscribers.
-    LightningStrike(const LightningStrike& other);
+    LightningStrike(const LightningStrike&) = default;
 
     void Update() override;
     void OnEnable() override;   // listed for the renderer (EnabledComponents)
@@ -49,12 +49,12 @@ public:
     Event<> onThunder;
 
 private:
-    float flashAge_ = -1.0f;  // seconds since the last strike; < 0 before the first
-    float flashPeak_ = 0.0f;
-    int strikeCount_ = 0;
-    std::vector<float> thunderDue_;  // seconds until each pending thunder
-    glm::vec3 boltStart_{0.0f};
-    glm::vec3 boltEnd_{0.0f};
+    RunState<float> flashAge_{-1.0f};  // seconds since the last strike; < 0 before the first
+    RunState<float> flashPeak_{0.0f};
+    RunState<int> strikeCount_{0};
+    RunState<std::vector<float>> thunderDue_;  // seconds until each pending thunder
+    RunState<glm::vec3> boltStart_{glm::vec3(0.0f)};
+    RunState<glm::vec3> boltEnd_{glm::vec3(0.0f)};
 };
 
 }  // namespace engine

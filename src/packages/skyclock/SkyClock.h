@@ -30,7 +30,7 @@ public:
 
     SkyClock();
     // A copy takes the settings and the hour, not the subscribers.
-    SkyClock(const SkyClock& other);
+    SkyClock(const SkyClock&) = default;
 
     void Update() override;
     void OnEnable() override;   // listed for the renderer (EnabledComponents)

@@ -58,6 +58,18 @@ TEST(EngineEvents, UnsubscribeByOwnerRemovesAllItsSubscriptions) {
     EXPECT_EQ(b, 1);
 }
 
+TEST(EngineEvents, ACopyStartsWithoutSubscribers) {
+    Event<> original;
+    int calls = 0;
+    original.Subscribe([&] { ++calls; });
+    Event<> copy(original);  // a cloned component's event
+    EXPECT_FALSE(copy.HasSubscribers());
+    copy.Raise();
+    EXPECT_EQ(calls, 0);
+    original.Raise();
+    EXPECT_EQ(calls, 1);
+}
+
 namespace {
 
 struct Broadcaster : engine::Cloneable<Broadcaster> {
