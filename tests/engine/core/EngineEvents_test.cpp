@@ -58,6 +58,18 @@ TEST(EngineEvents, UnsubscribeByOwnerRemovesAllItsSubscriptions) {
     EXPECT_EQ(b, 1);
 }
 
+TEST(EngineEvents, ClearRemovesEverySubscriber) {
+    Event<> e;
+    int calls = 0;
+    const int owner = 0;
+    for (int i = 0; i < 3; ++i) e.Subscribe([&] { ++calls; }, &owner);
+    e.Subscribe([&] { ++calls; });
+    e.Clear();
+    EXPECT_FALSE(e.HasSubscribers());
+    e.Raise();
+    EXPECT_EQ(calls, 0);
+}
+
 TEST(EngineEvents, ACopyStartsWithoutSubscribers) {
     Event<> original;
     int calls = 0;
