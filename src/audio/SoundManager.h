@@ -13,7 +13,10 @@
 //      subscribes HandleAdjustVolume(float) to `AdjustVolume` of the game controller's
 //      `soundManager`, with the component itself as owner:
 //          soundManager->AdjustVolume.Subscribe([this](float v) { HandleAdjustVolume(v); }, this);
-//   3. UnRegisterForVolumeEvents() (when destroyed) removes it: AdjustVolume.Unsubscribe(this);
+//   3. UnRegisterForVolumeEvents() (when destroyed) removes it: AdjustVolume.Unsubscribe(this),
+//      which removes every subscription the component made. Subscriptions owned by a component
+//      also end by themselves when it is destroyed, so one that registered twice (a pooled
+//      creature re-initialised) is never called once it is gone;
 //   4. HandleAdjustVolume(volume) sets each existing source to `volume`.
 // The event carries the effects volume only; music changes reach the manager's own sources.
 

@@ -5,9 +5,6 @@
 
 namespace velmora {
 
-OrvSlider::OrvSlider(const OrvSlider& other)
-    : engine::Cloneable<OrvSlider>(other), slider(other.slider), lowMarkOfRange(other.lowMarkOfRange) {}
-
 void OrvSlider::Start() { AssignSlider(); }
 
 void OrvSlider::OnCloned(const engine::CloneMap& map) { slider = map.Map(slider); }

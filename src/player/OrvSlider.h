@@ -24,7 +24,7 @@ public:
 
     OrvSlider() = default;
     // A copy takes the settings, not the subscribers or the flags.
-    OrvSlider(const OrvSlider& other);
+    OrvSlider(const OrvSlider&) = default;
 
     // --- lifecycle ---
     void Start() override;
@@ -61,8 +61,8 @@ public:
     bool lowMarkOfRange = false;
 
     // --- state ---
-    bool hasCalledLessThan20Delegate = false;  // raised and not re-armed since
-    bool hasCalledEmptyDelegate = false;       // raised once; never cleared
+    engine::RunState<bool> hasCalledLessThan20Delegate{false};  // raised and not re-armed since
+    engine::RunState<bool> hasCalledEmptyDelegate{false};       // raised once; never cleared
 };
 
 }  // namespace velmora

@@ -37,16 +37,6 @@ Text& Label(Engine& engine, const char* name, GameObject& parent, float size, bo
 
 }  // namespace
 
-AdOverlay::AdOverlay(const AdOverlay& other)
-    : Cloneable<AdOverlay>(other),
-      remaining_(other.remaining_),
-      elapsed_(other.elapsed_),
-      closableAfter_(other.closableAfter_),
-      finishedRaised_(other.finishedRaised_),
-      closed_(other.closed_),
-      countdown_(other.countdown_),
-      closeButton_(other.closeButton_) {}
-
 void AdOverlay::OnCloned(const CloneMap& map) {
     countdown_ = map.Map(countdown_);
     closeButton_ = map.Map(closeButton_);

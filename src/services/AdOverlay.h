@@ -39,7 +39,7 @@ public:
 
     AdOverlay() = default;
     // A copy takes the state and settings, not the subscribers.
-    AdOverlay(const AdOverlay& other);
+    AdOverlay(const AdOverlay&) = default;
 
     void Start() override;
     void Update() override;

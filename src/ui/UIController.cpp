@@ -53,12 +53,12 @@ void UIController::Awake() {
         water->DecrementSliderValue(kStartWaterShortfall);
     }
     if (OrvSlider* energy = healthSlider.Get()) {
-        energyEmptyId_ = energy->SliderEmpty.Subscribe([this] { SliderEmpty(); }, this);
-        energyLowId_ = energy->SliderLessThan20.Subscribe([this] { HealthSliderLessThan20(); }, this);
+        energy->SliderEmpty.Subscribe([this] { SliderEmpty(); }, this);
+        energy->SliderLessThan20.Subscribe([this] { HealthSliderLessThan20(); }, this);
     }
     if (OrvSlider* water = waterSlider.Get()) {
-        waterEmptyId_ = water->SliderEmpty.Subscribe([this] { SliderEmpty(); }, this);
-        waterLowId_ = water->SliderLessThan20.Subscribe([this] { WaterSliderLessThan20(); }, this);
+        water->SliderEmpty.Subscribe([this] { SliderEmpty(); }, this);
+        water->SliderLessThan20.Subscribe([this] { WaterSliderLessThan20(); }, this);
     }
     ShowDrinkButton(false);
     for (const auto* button : {&menuFireballButton, &menuLighteningButton, &menuInvincibilityButton, &menuHealButton})
@@ -75,17 +75,6 @@ void UIController::Update() {
     }
     if (engine::ui::Slider* stamina = gameMenuStaminaSlider.Get(); stamina && stamina->value() < 1.0f)
         stamina->SetValue(stamina->value() + dt * kStaminaFillRate);
-}
-
-void UIController::OnDestroy() {
-    if (OrvSlider* energy = healthSlider.Get()) {
-        energy->SliderEmpty.Unsubscribe(energyEmptyId_);
-        energy->SliderLessThan20.Unsubscribe(energyLowId_);
-    }
-    if (OrvSlider* water = waterSlider.Get()) {
-        water->SliderEmpty.Unsubscribe(waterEmptyId_);
-        water->SliderLessThan20.Unsubscribe(waterLowId_);
-    }
 }
 
 // ---------------------------------------------------------------------------------------------

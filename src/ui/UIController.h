@@ -57,7 +57,6 @@ public:
     void Awake() override;   // the creation step: bars, subscriptions, drink button, shop buttons
     void Start() override;   // fills the in-game menu once
     void Update() override;  // water and stamina
-    void OnDestroy() override;
 
     // --- heads-up display ---
     void UpdateHealth();
@@ -206,11 +205,6 @@ private:
     void SetAvatar(Avatar* avatar, bool shown, const std::string& icon, const std::string& name);
     static void SetText(const engine::Ref<engine::ui::Text>& label, const std::string& text);
     static void ShowParent(const engine::Ref<engine::ui::Text>& label, bool shown);
-
-    engine::SubscriptionId energyEmptyId_ = 0;
-    engine::SubscriptionId energyLowId_ = 0;
-    engine::SubscriptionId waterEmptyId_ = 0;
-    engine::SubscriptionId waterLowId_ = 0;
 };
 
 }  // namespace velmora

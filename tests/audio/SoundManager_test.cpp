@@ -288,6 +288,23 @@ TEST_F(SoundManagerScene, VolumeEventReachesRegisteredSubscribersOnly) {
     EXPECT_FLOAT_EQ(horse.attackSource->volume(), 0.7f);
 }
 
+TEST_F(SoundManagerScene, AListenerRegisteredTwiceIsForgottenWhenDestroyed) {
+    LoadGameplay(/*menuOpen=*/false);
+    engine::GameObject& object = engine.CreateObject("Pooled");
+    auto& pooled = object.AddComponent<VolumeListener>();
+    Run(0.3);  // registered by its start
+    pooled.RegisterForVolumeEvents();  // handed out again by a pool and re-initialised
+    Controller::SetSFXValue(0.5f);
+    sounds().ApplyVolume();
+    EXPECT_EQ(pooled.calls, 2);
+
+    engine.Destroy(object);  // unregisters by owner when destroyed
+    Frame();
+    Controller::SetSFXValue(0.6f);
+    sounds().ApplyVolume();  // reaches nothing of the freed listener
+    EXPECT_FLOAT_EQ(game().player->attackSource->volume(), 0.6f);
+}
+
 TEST_F(SoundManagerScene, MissingSourcesAreSkipped) {
     engine::GameObject& object = engine.CreateObject("Bare");
     auto& bare = object.AddComponent<SoundManager>();  // never started: no sources yet

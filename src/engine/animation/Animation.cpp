@@ -25,17 +25,6 @@ float Wrap(float value, float period) {
 
 // --- lifecycle ----------------------------------------------------------------------------
 
-Animation::Animation(const Animation& other)
-    : Cloneable<Animation>(other),
-      playAutomatically(other.playAutomatically),
-      defaultClip(other.defaultClip),
-      cullingType(other.cullingType),
-      states_(other.states_),
-      visible_(other.visible_) {
-    // The template's bindings point into the template; the copy finds its own.
-    for (AnimationState& s : states_) s.trackTargets_.clear();
-}
-
 void Animation::Start() {
     // A clip played before the first frame has the say over the default one.
     if (playAutomatically && !states_.empty() && !isPlaying()) Play();

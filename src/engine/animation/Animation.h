@@ -58,7 +58,7 @@ public:
     // --- lifecycle ---
     Animation() = default;
     // Copies clips, states and settings; bindings are made afresh against the copy's hierarchy.
-    Animation(const Animation& other);
+    Animation(const Animation&) = default;
     void Awake() override { onObject_ = true; }
     void Start() override;  // plays the default clip when playAutomatically is set and nothing plays yet
     void OnEnable() override;
@@ -142,13 +142,13 @@ private:
     std::int64_t CurrentFrame() const;   // the engine's frame count; -1 off an object
 
     std::deque<AnimationState> states_;  // list order; a deque so references stay valid on AddClip
-    std::vector<Target> targets_;
-    std::vector<Blend> blends_;           // scratch, one per target
-    AnimationState missing_{"", nullptr}; // what operator[] hands out for an unknown name
+    RunState<std::vector<Target>> targets_;
+    RunState<std::vector<Blend>> blends_;  // scratch, one per target
+    RunState<AnimationState> missing_{AnimationState("", nullptr)};  // what operator[] hands out for an unknown name
     bool visible_ = true;                 // last visibility report, for BasedOnRenderers
     // Known to sit on an object (woken, enabled or cloned onto one): before that there is no
     // transform to bind, e.g. while clips are added to a component not yet attached.
-    bool onObject_ = false;
+    RunState<bool> onObject_{false};
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/animation/AnimationClip.h"
+#include "engine/core/RunState.h"
 
 namespace engine {
 
@@ -52,8 +53,9 @@ private:
     std::int64_t startFrame_ = -1;
     std::int64_t fadeFrame_ = -1;
     // For each track of the clip, the index of its path in the Animation's bound transforms;
-    // empty until the state is first applied, and again after the bindings are dropped.
-    std::vector<int> trackTargets_;
+    // empty until the state is first applied, and again after the bindings are dropped (and
+    // in a copy: the bindings point into the original's hierarchy).
+    RunState<std::vector<int>> trackTargets_;
 };
 
 }  // namespace engine

@@ -26,18 +26,6 @@ bool Finite(float value, const char* what, const GameObject& on) {
 
 }  // namespace
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Cloneable<AudioSource>(other),
-      clip_(other.clip_),
-      volume_(other.volume_),
-      pitch_(other.pitch_),
-      loop_(other.loop_),
-      playOnAwake_(other.playOnAwake_),
-      mute_(other.mute_),
-      spatialBlend_(other.spatialBlend_),
-      minDistance_(other.minDistance_),
-      maxDistance_(other.maxDistance_) {}
-
 // The engine has run OnDisable (and with it ReleaseVoice) before a component is freed.
 AudioSource::~AudioSource() = default;
 
@@ -68,7 +56,7 @@ void AudioSource::Play() {
         spdlog::debug("audio source on '{}' has no clip to play", gameObject().name());
         return;
     }
-    const double start = state_ == State::Stopped ? position_ : 0.0;
+    const double start = state_ == State::Stopped ? position_.value() : 0.0;
     position_ = start;
     state_ = State::Playing;
 

@@ -26,7 +26,6 @@ class AudioSystem;
 class AudioSource : public Cloneable<AudioSource> {
 public:
     AudioSource() = default;
-    AudioSource(const AudioSource& other);
     ~AudioSource() override;
 
     void OnEnable() override;   // plays when playOnAwake
@@ -102,11 +101,11 @@ private:
     float maxDistance_ = 500.0f; // metres: silent from here on
 
     // Playback; not copied.
-    State state_ = State::Stopped;
-    unsigned voice_ = 0;           // OpenAL source name; 0 = none
-    double position_ = 0.0;        // seconds: silent play's position, or where a stopped source starts
-    unsigned syncedVersion_ = ~0u; // transform version last handed to OpenAL
-    bool warnedInactive_ = false;
+    RunState<State> state_{State::Stopped};
+    RunState<unsigned> voice_{0};            // OpenAL source name; 0 = none
+    RunState<double> position_{0.0};         // seconds: silent play's position, or where a stopped source starts
+    RunState<unsigned> syncedVersion_{~0u};  // transform version last handed to OpenAL
+    RunState<bool> warnedInactive_{false};
 };
 
 }  // namespace engine

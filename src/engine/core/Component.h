@@ -16,6 +16,7 @@
 
 #include "engine/core/InvokeName.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Sequence.h"
 
 namespace engine {

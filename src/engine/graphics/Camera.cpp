@@ -11,16 +11,6 @@
 
 namespace engine {
 
-Camera::Camera(const Camera& other)
-    : Cloneable<Camera>(other),
-      cullingMask(other.cullingMask),
-      fieldOfView_(other.fieldOfView_),
-      near_(other.near_),
-      far_(other.far_),
-      aspect_(other.aspect_),
-      pixelWidth_(other.pixelWidth_),
-      pixelHeight_(other.pixelHeight_) {}
-
 void Camera::Awake() { VisibilitySystem::Of(engine()).Register(*this); }
 
 void Camera::OnDestroy() {

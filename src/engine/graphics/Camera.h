@@ -29,7 +29,7 @@ public:
 
     Camera() = default;
     // A copy takes the settings; it registers itself when its object wakes.
-    Camera(const Camera& other);
+    Camera(const Camera&) = default;
 
     void Awake() override;
     void OnDestroy() override;
@@ -81,7 +81,7 @@ private:
     float aspect_ = 0.0f;   // 0: width / height of the pixel size
     int pixelWidth_ = 0;    // 0: the screen's
     int pixelHeight_ = 0;
-    bool registered_ = false;
+    RunState<bool> registered_{false};
 };
 
 }  // namespace engine

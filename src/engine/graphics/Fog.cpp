@@ -5,8 +5,6 @@
 
 namespace engine {
 
-Fog::Fog(const Fog& other) : Cloneable<Fog>(other), color(other.color), density(other.density) {}
-
 void Fog::OnEnable() {
     RenderSettings::Of(engine()).Register(*this);
     registered_ = true;

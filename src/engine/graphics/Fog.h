@@ -14,7 +14,6 @@ class Fog : public Cloneable<Fog> {
 public:
     Fog() = default;
     Fog(glm::vec3 color, float density) : color(color), density(density) {}
-    Fog(const Fog& other);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -24,7 +23,7 @@ public:
     float density = 0.01f;              // per metre; 0 is no fog, negative counts as 0
 
 private:
-    bool registered_ = false;
+    RunState<bool> registered_{false};
 };
 
 }  // namespace engine

@@ -5,14 +5,6 @@
 
 namespace engine {
 
-Light::Light(const Light& other)
-    : Cloneable<Light>(other),
-      type(other.type),
-      color(other.color),
-      intensity(other.intensity),
-      range(other.range),
-      shadows(other.shadows) {}
-
 void Light::OnEnable() {
     RenderSettings::Of(engine()).Register(*this);
     registered_ = true;

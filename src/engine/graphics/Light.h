@@ -20,7 +20,6 @@ class Light : public Cloneable<Light> {
 public:
     Light() = default;
     explicit Light(LightType type) : type(type) {}
-    Light(const Light& other);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -33,7 +32,7 @@ public:
     LightShadows shadows = LightShadows::None;  // used by directional lights only
 
 private:
-    bool registered_ = false;
+    RunState<bool> registered_{false};
 };
 
 }  // namespace engine

@@ -8,13 +8,7 @@
 
 namespace engine {
 
-ParticleEmitter::ParticleEmitter(const ParticleSettings& settings) : settings(settings), random_(0) {}
-
-ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
-    : Cloneable<ParticleEmitter>(other),
-      settings(other.settings),
-      playOnEnable(other.playOnEnable),
-      random_(0) {}
+ParticleEmitter::ParticleEmitter(const ParticleSettings& settings) : settings(settings) {}
 
 void ParticleEmitter::Awake() {
     // The seed comes from the system once the emitter belongs to an engine.

@@ -64,7 +64,7 @@ class ParticleEmitter : public Cloneable<ParticleEmitter> {
 public:
     explicit ParticleEmitter(const ParticleSettings& settings = {});
     // A copy takes the settings, starts with no particles and draws its own seed.
-    ParticleEmitter(const ParticleEmitter& other);
+    ParticleEmitter(const ParticleEmitter&) = default;
 
     void Awake() override;
     void OnEnable() override;
@@ -95,15 +95,15 @@ private:
     glm::vec3 BirthVelocity();
     void NewBolt();
 
-    Random random_;
-    std::vector<Particle> particles_;
-    std::vector<glm::vec3> bolt_;  // the current jagged line, local offsets from the top
-    bool emitting_ = false;
-    bool burstPending_ = false;   // Play asked for a burst; the next Simulate spawns it
-    bool registered_ = false;
-    float playTime_ = 0.0f;        // seconds since Play
-    float emitDebt_ = 0.0f;        // fractional particles owed to the rate
-    float sinceBurst_ = 0.0f;      // seconds since the last burst
+    RunState<Random> random_{Random(0)};
+    RunState<std::vector<Particle>> particles_;
+    RunState<std::vector<glm::vec3>> bolt_;  // the current jagged line, local offsets from the top
+    RunState<bool> emitting_{false};
+    RunState<bool> burstPending_{false};  // Play asked for a burst; the next Simulate spawns it
+    RunState<bool> registered_{false};
+    RunState<float> playTime_{0.0f};      // seconds since Play
+    RunState<float> emitDebt_{0.0f};      // fractional particles owed to the rate
+    RunState<float> sinceBurst_{0.0f};    // seconds since the last burst
 };
 
 }  // namespace engine

@@ -10,15 +10,6 @@ namespace engine {
 Renderer::Renderer(std::shared_ptr<const Mesh> mesh, std::vector<std::shared_ptr<Material>> materials)
     : mesh_(std::move(mesh)), materials_(std::move(materials)) {}
 
-Renderer::Renderer(const Renderer& other)
-    : Cloneable<Renderer>(other),
-      castShadows(other.castShadows),
-      receiveShadows(other.receiveShadows),
-      mesh_(other.mesh_),
-      hasLocalOverride_(other.hasLocalOverride_),
-      materials_(other.materials_),
-      localOverride_(other.localOverride_) {}
-
 void Renderer::Awake() {
     WatchObject();
     VisibilitySystem::Of(engine()).Register(*this);

@@ -27,7 +27,7 @@ public:
     Renderer() = default;
     explicit Renderer(std::shared_ptr<const Mesh> mesh, std::vector<std::shared_ptr<Material>> materials = {});
     // A copy shares the mesh and materials and starts unseen.
-    Renderer(const Renderer& other);
+    Renderer(const Renderer&) = default;
 
     void Awake() override;
     void OnEnable() override;
@@ -73,20 +73,20 @@ private:
     bool hasLocalOverride_ = false;
 
     // World bounds cache, keyed on what they are made of.
-    mutable bool worldValid_ = false;
-    mutable unsigned cachedTransformVersion_ = 0;
-    mutable unsigned cachedMeshVersion_ = 0;
-    mutable const Mesh* cachedMesh_ = nullptr;
-    mutable Aabb worldBounds_;
+    mutable RunState<bool> worldValid_{false};
+    mutable RunState<unsigned> cachedTransformVersion_{0};
+    mutable RunState<unsigned> cachedMeshVersion_{0};
+    mutable RunState<const Mesh*> cachedMesh_{nullptr};
+    mutable RunState<Aabb> worldBounds_;
 
     // Kept by the VisibilitySystem.
-    VisibilitySystem* system_ = nullptr;  // set while registered
-    bool visible_ = false;
-    bool touched_ = false;        // waiting in the system's touched list, at touchSlot_
-    std::uint32_t cell_ = 0xffffffffu;  // the cell it sits in; all ones while in none
-    std::uint32_t entry_ = 0;     // its index in that cell
-    std::size_t slot_ = 0;        // index in the system's list
-    std::size_t touchSlot_ = 0;
+    RunState<VisibilitySystem*> system_{nullptr};  // set while registered
+    RunState<bool> visible_{false};
+    RunState<bool> touched_{false};        // waiting in the system's touched list, at touchSlot_
+    RunState<std::uint32_t> cell_{0xffffffffu};  // the cell it sits in; all ones while in none
+    RunState<std::uint32_t> entry_{0};     // its index in that cell
+    RunState<std::size_t> slot_{0};        // index in the system's list
+    RunState<std::size_t> touchSlot_{0};
 
     std::vector<std::shared_ptr<Material>> materials_;
     Aabb localOverride_;

@@ -8,14 +8,6 @@
 
 namespace engine {
 
-WaterSurface::WaterSurface(const WaterSurface& other)
-    : Cloneable<WaterSurface>(other),
-      size(other.size),
-      cells(other.cells),
-      shallowColor(other.shallowColor),
-      deepColor(other.deepColor),
-      period(other.period) {}
-
 Mesh WaterSurface::Plane(glm::vec2 size, int cells) {
     cells = std::max(1, cells);
     const glm::vec2 half = glm::abs(size) * 0.5f;

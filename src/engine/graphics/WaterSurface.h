@@ -18,7 +18,7 @@ class WaterSurface : public Cloneable<WaterSurface> {
 public:
     WaterSurface() = default;
     // A copy takes the settings; it finds or makes its renderer when it wakes.
-    WaterSurface(const WaterSurface& other);
+    WaterSurface(const WaterSurface&) = default;
 
     void Awake() override;
     void Update() override;
@@ -39,7 +39,7 @@ public:
     float period = 6.0f;                          // seconds per drift there and back; <= 0 holds still
 
 private:
-    std::shared_ptr<Material> material_;
+    RunState<std::shared_ptr<Material>> material_;
 };
 
 }  // namespace engine

@@ -12,8 +12,7 @@
 namespace engine {
 
 Collider::Collider() = default;
-
-Collider::Collider(const Collider& other) : Component(other), isTrigger_(other.isTrigger_), center_(other.center_) {}
+Collider::Collider(const Collider&) = default;
 
 Collider::~Collider() {
     if (world_) world_->Unregister(*this);

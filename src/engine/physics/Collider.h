@@ -51,7 +51,7 @@ public:
 protected:
     Collider();
     // Copies the settings only; the copy is not simulated until it is enabled on an object.
-    Collider(const Collider& other);
+    Collider(const Collider&);
 
     // The Bullet shape for the object's absolute world scale `scale`, centred on ShapeOrigin;
     // nullptr when the settings describe no shape (an empty mesh).
@@ -80,22 +80,22 @@ private:
     glm::vec3 center_{0.0f};
 
     // Simulation state, owned by the physics world while the collider is enabled (not copied).
-    PhysicsWorld* world_ = nullptr;  // set while registered (enabled on an active object)
-    std::uint64_t id_ = 0;           // registration number, unique per world; 0 when not registered
-    std::size_t slot_ = 0;           // index in the world's collider list
-    bool pending_ = false;           // waiting to be (re)attached at the next flush
-    bool touched_ = false;           // moved or changed layer since the last push, listed at touchSlot_
-    std::size_t touchSlot_ = 0;      // index in the world's touched list
-    std::unique_ptr<btCollisionShape> shape_;    // built shape, user pointer = this
-    std::unique_ptr<btCollisionObject> object_;  // own collision object: static, or a trigger on a body
-    Rigidbody* body_ = nullptr;      // attached body while attached
-    int childIndex_ = -1;            // index among the body's solid shapes; -1 when not one
-    glm::vec3 builtScale_{0.0f};     // scale the shape was built for
-    glm::vec3 relPosition_{0.0f};    // shape pose relative to the body's object (attached only)
-    glm::quat relRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    unsigned syncedVersion_ = 0;     // transform version last pushed (static), or version
-                                     // relative to the body's transform (attached)
-    int syncedLayer_ = 0;            // layer the collision filtering last saw
+    RunState<PhysicsWorld*> world_{nullptr};  // set while registered (enabled on an active object)
+    RunState<std::uint64_t> id_{0};           // registration number, unique per world; 0 when not registered
+    RunState<std::size_t> slot_{0};           // index in the world's collider list
+    RunState<bool> pending_{false};           // waiting to be (re)attached at the next flush
+    RunState<bool> touched_{false};           // moved or changed layer since the last push, listed at touchSlot_
+    RunState<std::size_t> touchSlot_{0};      // index in the world's touched list
+    RunState<std::unique_ptr<btCollisionShape>> shape_;    // built shape, user pointer = this
+    RunState<std::unique_ptr<btCollisionObject>> object_;  // own collision object: static, or a trigger on a body
+    RunState<Rigidbody*> body_{nullptr};      // attached body while attached
+    RunState<int> childIndex_{-1};            // index among the body's solid shapes; -1 when not one
+    RunState<glm::vec3> builtScale_{glm::vec3(0.0f)};     // scale the shape was built for
+    RunState<glm::vec3> relPosition_{glm::vec3(0.0f)};    // shape pose relative to the body's object (attached only)
+    RunState<glm::quat> relRotation_{glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+    RunState<unsigned> syncedVersion_{0};     // transform version last pushed (static), or version
+                                              // relative to the body's transform (attached)
+    RunState<int> syncedLayer_{0};            // layer the collision filtering last saw
 };
 
 }  // namespace engine

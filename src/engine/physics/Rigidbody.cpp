@@ -49,15 +49,7 @@ private:
 };
 
 Rigidbody::Rigidbody() = default;
-
-Rigidbody::Rigidbody(const Rigidbody& other)
-    : Cloneable<Rigidbody>(other),
-      mass_(other.mass_),
-      drag_(other.drag_),
-      angularDrag_(other.angularDrag_),
-      useGravity_(other.useGravity_),
-      isKinematic_(other.isKinematic_),
-      constraints_(other.constraints_) {}
+Rigidbody::Rigidbody(const Rigidbody&) = default;
 
 Rigidbody::~Rigidbody() {
     if (world_) world_->Unregister(*this);

@@ -32,7 +32,7 @@ class Rigidbody : public Cloneable<Rigidbody> {
 public:
     Rigidbody();
     // Copies the settings only; the copy is not simulated until it is enabled on an object.
-    Rigidbody(const Rigidbody& other);
+    Rigidbody(const Rigidbody&);
     ~Rigidbody() override;
     static constexpr bool kOnePerObject = true;  // the object's colliders are one body's shapes
 
@@ -109,27 +109,27 @@ private:
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
 
     // Simulation state, owned by the physics world while the body is enabled (not copied).
-    PhysicsWorld* world_ = nullptr;  // set while registered
-    std::size_t slot_ = 0;           // index in the world's body list
-    bool pending_ = false;           // on the world's list to build at the next flush
-    bool dirty_ = false;             // shapes or type changed: rebuild at the next flush
-    bool claimColliders_ = false;    // new: take over the colliders below it at the next flush
-    bool inWorld_ = false;           // the Bullet body is in the Bullet world
-    std::unique_ptr<MotionState> motion_;
-    std::unique_ptr<btRigidBody> body_;
-    std::unique_ptr<btCompoundShape> compound_;  // set when the body has several solid shapes
-    std::vector<Collider*> solids_;    // colliders making up the shape, in child order
-    std::vector<Collider*> triggers_;  // trigger colliders riding on this body
-    glm::vec3 comPosition_{0.0f};      // Bullet body frame relative to the object: the centre of mass
-    glm::quat comRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 pinnedPosition_{0.0f};   // centre of mass held while every position axis is frozen
-    unsigned syncedVersion_ = 0;       // transform version after the last push or write-back
-    int awakeStep_ = -1;               // step number when last known awake (for the step lists)
-    int listedStep_ = -1;              // step number when last put on the write-back list
-    bool movedByCode_ = false;         // transform moved since the last step (kinematic bodies)
-    int snapshotStep_ = -1;            // step whose starting velocities are recorded below
-    glm::vec3 preStepVelocity_{0.0f};  // velocities at the start of that step, for contact speeds
-    glm::vec3 preStepAngular_{0.0f};
+    RunState<PhysicsWorld*> world_{nullptr};  // set while registered
+    RunState<std::size_t> slot_{0};           // index in the world's body list
+    RunState<bool> pending_{false};           // on the world's list to build at the next flush
+    RunState<bool> dirty_{false};             // shapes or type changed: rebuild at the next flush
+    RunState<bool> claimColliders_{false};    // new: take over the colliders below it at the next flush
+    RunState<bool> inWorld_{false};           // the Bullet body is in the Bullet world
+    RunState<std::unique_ptr<MotionState>> motion_;
+    RunState<std::unique_ptr<btRigidBody>> body_;
+    RunState<std::unique_ptr<btCompoundShape>> compound_;  // set when the body has several solid shapes
+    RunState<std::vector<Collider*>> solids_;    // colliders making up the shape, in child order
+    RunState<std::vector<Collider*>> triggers_;  // trigger colliders riding on this body
+    RunState<glm::vec3> comPosition_{glm::vec3(0.0f)};      // Bullet body frame relative to the object: the centre of mass
+    RunState<glm::quat> comRotation_{glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+    RunState<glm::vec3> pinnedPosition_{glm::vec3(0.0f)};   // centre of mass held while every position axis is frozen
+    RunState<unsigned> syncedVersion_{0};       // transform version after the last push or write-back
+    RunState<int> awakeStep_{-1};               // step number when last known awake (for the step lists)
+    RunState<int> listedStep_{-1};              // step number when last put on the write-back list
+    RunState<bool> movedByCode_{false};         // transform moved since the last step (kinematic bodies)
+    RunState<int> snapshotStep_{-1};            // step whose starting velocities are recorded below
+    RunState<glm::vec3> preStepVelocity_{glm::vec3(0.0f)};  // velocities at the start of that step, for contact speeds
+    RunState<glm::vec3> preStepAngular_{glm::vec3(0.0f)};
 };
 
 }  // namespace engine

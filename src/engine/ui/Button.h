@@ -12,7 +12,7 @@ class Button : public Cloneable<Button, Selectable> {
 public:
     Button() = default;
     // A copy takes the settings, not the subscribers.
-    Button(const Button& other) : Cloneable<Button, Selectable>(other) {}
+    Button(const Button&) = default;
 
     void OnPointerDown(const PointerEvent&) override;
     void OnPointerUp(const PointerEvent&) override;

@@ -22,10 +22,10 @@ public:
 
 protected:
     Graphic() = default;
-    Graphic(const Graphic& other) : Widget(other), color(other.color) {}  // a copy starts untinted
+    Graphic(const Graphic&) = default;  // a copy starts untinted
 
 private:
-    glm::vec4 tint_{1.0f};  // set by the Selectable that targets this graphic
+    RunState<glm::vec4> tint_{glm::vec4(1.0f)};  // set by the Selectable that targets this graphic
 };
 
 }  // namespace engine::ui

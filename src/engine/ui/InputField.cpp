@@ -10,16 +10,6 @@
 
 namespace engine::ui {
 
-InputField::InputField(const InputField& other)
-    : Cloneable<InputField, Selectable>(other),
-      characterLimit(other.characterLimit),
-      placeholder(other.placeholder),
-      fontSize(other.fontSize),
-      textColor(other.textColor),
-      placeholderColor(other.placeholderColor),
-      backgroundColor(other.backgroundColor),
-      text_(other.text_) {}
-
 bool InputField::Assign(std::string_view text, bool notify) {
     if (!Utf8::IsValid(text)) {
         spdlog::warn("InputField '{}': text is not valid UTF-8; kept \"{}\"", gameObject().name(), text_);

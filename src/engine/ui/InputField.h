@@ -17,7 +17,7 @@ class InputField : public Cloneable<InputField, Selectable> {
 public:
     InputField() = default;
     // A copy takes the settings and the text, unfocused and without subscribers.
-    InputField(const InputField& other);
+    InputField(const InputField&) = default;
 
     void OnDisable() override;
     void Paint(Painter& painter, const PaintContext& context) const override;
@@ -59,9 +59,9 @@ private:
     bool Assign(std::string_view text, bool notify);
 
     std::string text_;
-    std::string original_;     // the text at BeginEdit, for Escape
-    bool focused_ = false;
-    bool allSelected_ = false;  // set on focus: the next typing replaces the text
+    RunState<std::string> original_;     // the text at BeginEdit, for Escape
+    RunState<bool> focused_{false};
+    RunState<bool> allSelected_{false};  // set on focus: the next typing replaces the text
 };
 
 }  // namespace engine::ui

@@ -50,13 +50,12 @@ public:
 protected:
     Selectable() = default;
     // A copy takes the settings, not the pointer state.
-    Selectable(const Selectable& other)
-        : Widget(other), interactable(other.interactable), colors(other.colors), targetGraphic(other.targetGraphic) {}
+    Selectable(const Selectable&) = default;
 
 private:
     friend class Interface;
-    bool hovered_ = false;  // the mouse is over it
-    bool pressed_ = false;  // held down with the pointer on it
+    RunState<bool> hovered_{false};  // the mouse is over it
+    RunState<bool> pressed_{false};  // held down with the pointer on it
 };
 
 }  // namespace engine::ui

@@ -22,18 +22,6 @@ bool Reversed(Slider::Direction d) { return d == Slider::Direction::RightToLeft 
 
 }  // namespace
 
-Slider::Slider(const Slider& other)
-    : Cloneable<Slider, Selectable>(other),
-      direction(other.direction),
-      backgroundColor(other.backgroundColor),
-      fillColor(other.fillColor),
-      handleColor(other.handleColor),
-      showHandle(other.showHandle),
-      min_(other.min_),
-      max_(other.max_),
-      value_(other.value_),
-      whole_(other.whole_) {}
-
 float Slider::Constrain(float value) const {
     if (min_ > max_) return whole_ ? std::round(min_) : min_;
     float v = std::clamp(value, min_, max_);

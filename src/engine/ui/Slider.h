@@ -21,7 +21,7 @@ public:
 
     Slider() = default;
     // A copy takes the settings and the value, not the subscribers.
-    Slider(const Slider& other);
+    Slider(const Slider&) = default;
 
     void Paint(Painter& painter, const PaintContext& context) const override;
     void OnPointerDown(const PointerEvent& event) override;

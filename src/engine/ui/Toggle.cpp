@@ -8,14 +8,6 @@
 
 namespace engine::ui {
 
-Toggle::Toggle(const Toggle& other)
-    : Cloneable<Toggle, Selectable>(other),
-      graphic(other.graphic),
-      boxColor(other.boxColor),
-      checkColor(other.checkColor),
-      isOn_(other.isOn_),
-      group_(other.group_) {}
-
 void Toggle::OnDestroy() {
     if (ToggleGroup* g = group_.Get()) g->Unregister(*this);
 }

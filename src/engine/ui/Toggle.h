@@ -18,7 +18,7 @@ public:
     Toggle() = default;
     // A copy takes the settings and the state, not the subscribers; it joins its group in
     // OnCloned.
-    Toggle(const Toggle& other);
+    Toggle(const Toggle&) = default;
 
     void OnDestroy() override;
     void OnCloned(const CloneMap& map) override;

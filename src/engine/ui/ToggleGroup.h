@@ -15,7 +15,7 @@ class ToggleGroup : public Cloneable<ToggleGroup> {
 public:
     ToggleGroup() = default;
     // A copy starts without members; the copied toggles join it (Toggle::OnCloned).
-    ToggleGroup(const ToggleGroup& other) : Cloneable<ToggleGroup>(other), allowSwitchOff(other.allowSwitchOff) {}
+    ToggleGroup(const ToggleGroup&) = default;
 
     // --- operations ---
     bool AnyTogglesOn() const;
@@ -30,7 +30,7 @@ public:
     bool allowSwitchOff = false;  // the last toggle on may be turned off
 
 private:
-    std::vector<Ref<Toggle>> toggles_;
+    RunState<std::vector<Ref<Toggle>>> toggles_;
 };
 
 }  // namespace engine::ui

@@ -8,14 +8,6 @@ namespace packages {
 
 using namespace engine;
 
-VisualEffect::VisualEffect(const VisualEffect& other)
-    : Cloneable<VisualEffect>(other),
-      target(other.target),
-      speed(other.speed),
-      arriveDistance(other.arriveDistance),
-      destroyOnArrive(other.destroyOnArrive),
-      lifetime(other.lifetime) {}
-
 void VisualEffect::OnCloned(const CloneMap& map) {
     if (Transform* mapped = map.Map(target.Get())) target = Ref<Transform>(mapped);
 }

@@ -16,7 +16,7 @@ class VisualEffect : public engine::Cloneable<VisualEffect> {
 public:
     VisualEffect() = default;
     // A copy takes the settings and the target (re-pointed when the target was copied along).
-    VisualEffect(const VisualEffect& other);
+    VisualEffect(const VisualEffect&) = default;
     void OnCloned(const engine::CloneMap& map) override;
 
     void Update() override;
@@ -37,8 +37,8 @@ public:
     engine::Event<> onArrive;
 
 private:
-    bool arrived_ = false;
-    float age_ = 0.0f;
+    engine::RunState<bool> arrived_{false};
+    engine::RunState<float> age_{0.0f};
 };
 
 }  // namespace packages

@@ -14,17 +14,6 @@ namespace packages {
 using namespace engine;
 using namespace engine::ui;
 
-VirtualJoystick::VirtualJoystick(const VirtualJoystick& other)
-    : Cloneable<VirtualJoystick>(other),
-      speed(other.speed),
-      gamepadDeadZone(other.gamepadDeadZone),
-      useKeys(other.useKeys),
-      useGamepad(other.useGamepad),
-      usePad(other.usePad),
-      keyWalkDeflection(other.keyWalkDeflection),
-      padCentre_(other.padCentre_),
-      padRadius_(other.padRadius_) {}
-
 void VirtualJoystick::SetPadArea(glm::vec2 centre, float radius) {
     if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(radius)) {
         spdlog::warn("VirtualJoystick: pad area ({}, {}) radius {} is not a number; kept the old one",

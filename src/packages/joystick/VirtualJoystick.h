@@ -42,7 +42,7 @@ public:
 
     VirtualJoystick() = default;
     // A copy takes the settings, not the drive in progress nor the subscribers.
-    VirtualJoystick(const VirtualJoystick& other);
+    VirtualJoystick(const VirtualJoystick&) = default;
 
     void Update() override;
     void OnDisable() override;
@@ -91,11 +91,11 @@ private:
     glm::vec2 padCentre_{160.0f, 160.0f};  // pixels; a pad near the bottom-left corner
     float padRadius_ = 100.0f;             // pixels
 
-    Source source_ = Source::None;
-    int fingerId_ = -1;                   // the driving finger while source_ is Touch
-    glm::vec2 axis_{0.0f};
-    Source blocked_ = Source::None;       // forgotten by ResetFinger until it lets go
-    int blockedFinger_ = -1;
+    engine::RunState<Source> source_{Source::None};
+    engine::RunState<int> fingerId_{-1};                   // the driving finger while source_ is Touch
+    engine::RunState<glm::vec2> axis_{glm::vec2(0.0f)};
+    engine::RunState<Source> blocked_{Source::None};       // forgotten by ResetFinger until it lets go
+    engine::RunState<int> blockedFinger_{-1};
 };
 
 }  // namespace packages

@@ -13,18 +13,6 @@ namespace packages {
 
 using namespace engine;
 
-MapCanvas::MapCanvas(const MapCanvas& other)
-    : Cloneable<MapCanvas>(other),
-      fullScreen(other.fullScreen),
-      target(other.target),
-      fixedCentre(other.fixedCentre),
-      worldSize(other.worldSize),
-      pixelSize(other.pixelSize),
-      rotateWithTarget(other.rotateWithTarget),
-      minZoom(other.minZoom),
-      maxZoom(other.maxZoom),
-      zoom_(other.zoom_) {}
-
 void MapCanvas::OnCloned(const CloneMap& map) {
     if (Transform* mapped = map.Map(target.Get())) target = Ref<Transform>(mapped);
 }

@@ -28,7 +28,7 @@ public:
 
     MapCanvas() = default;
     // A copy takes the settings and the target (re-pointed when the target was copied along).
-    MapCanvas(const MapCanvas& other);
+    MapCanvas(const MapCanvas&) = default;
     void OnCloned(const engine::CloneMap& map) override;
 
     void Awake() override;

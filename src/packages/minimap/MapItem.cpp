@@ -12,21 +12,6 @@ namespace packages {
 
 using namespace engine;
 
-MapItem::MapItem(const MapItem& other)
-    : Cloneable<MapItem>(other),
-      graphic(other.graphic),
-      icon(other.icon),
-      size(other.size),
-      color(other.color),
-      interactable(other.interactable),
-      keepInBounds(other.keepInBounds),
-      borderOffset(other.borderOffset),
-      sizeOffScreen(other.sizeOffScreen),
-      effect(other.effect),
-      effectSpeed(other.effectSpeed),
-      removeFadeSeconds(other.removeFadeSeconds),
-      shown_(other.shown_) {}
-
 void MapItem::Awake() {
     if (!removed_) MiniMap::Of(engine()).Add(*this);
 }

@@ -29,7 +29,7 @@ public:
 
     MapItem() = default;
     // A copy takes the settings and starts shown and listed; no subscribers.
-    MapItem(const MapItem& other);
+    MapItem(const MapItem&) = default;
 
     void Awake() override;
     void Update() override;
@@ -74,12 +74,12 @@ private:
     void Unlist();
 
     bool shown_ = true;
-    bool removing_ = false;
-    bool removed_ = false;
-    float effectTime_ = 0.0f;  // game seconds since the item woke
-    float fadeLeft_ = 0.0f;    // seconds of the removal fade still to go
-    bool listed_ = false;      // in the MiniMap's list
-    std::size_t slot_ = 0;
+    engine::RunState<bool> removing_{false};
+    engine::RunState<bool> removed_{false};
+    engine::RunState<float> effectTime_{0.0f};  // game seconds since the item woke
+    engine::RunState<float> fadeLeft_{0.0f};    // seconds of the removal fade still to go
+    engine::RunState<bool> listed_{false};      // in the MiniMap's list
+    engine::RunState<std::size_t> slot_{0};
 };
 
 }  // namespace packages

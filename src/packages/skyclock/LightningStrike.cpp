@@ -25,15 +25,6 @@ namespace {
 constexpr glm::vec2 kFlash[] = {{0.0f, 0.0f}, {0.07f, 1.0f}, {0.25f, 0.2f}, {0.4f, 0.75f}, {1.0f, 0.0f}};
 }  // namespace
 
-LightningStrike::LightningStrike(const LightningStrike& other)
-    : Cloneable<LightningStrike>(other),
-      flashDuration(other.flashDuration),
-      thunderDelay(other.thunderDelay),
-      intenseIntensity(other.intenseIntensity),
-      radius(other.radius),
-      boltHeight(other.boltHeight),
-      thunderVolume(other.thunderVolume) {}
-
 void LightningStrike::Strike(float intensity) {
     if (!std::isfinite(intensity) || intensity < 0.0f) {
         spdlog::warn("LightningStrike on '{}': intensity {} must be 0 or more; no strike", gameObject().name(), intensity);

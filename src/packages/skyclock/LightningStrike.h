@@ -18,7 +18,7 @@ class LightningStrike : public engine::Cloneable<LightningStrike>, public engine
 public:
     LightningStrike() = default;
     // A copy takes the settings; no strike in progress, no subscribers.
-    LightningStrike(const LightningStrike& other);
+    LightningStrike(const LightningStrike&) = default;
 
     void Update() override;
     void OnEnable() override;   // flashes the renderer's sky while enabled (RenderSettings)
@@ -53,12 +53,12 @@ public:
     engine::Event<> onThunder;
 
 private:
-    float flashAge_ = -1.0f;  // seconds since the last strike; < 0 before the first
-    float flashPeak_ = 0.0f;
-    int strikeCount_ = 0;
-    std::vector<float> thunderDue_;  // seconds until each pending thunder
-    glm::vec3 boltStart_{0.0f};
-    glm::vec3 boltEnd_{0.0f};
+    engine::RunState<float> flashAge_{-1.0f};  // seconds since the last strike; < 0 before the first
+    engine::RunState<float> flashPeak_{0.0f};
+    engine::RunState<int> strikeCount_{0};
+    engine::RunState<std::vector<float>> thunderDue_;  // seconds until each pending thunder
+    engine::RunState<glm::vec3> boltStart_{glm::vec3(0.0f)};
+    engine::RunState<glm::vec3> boltEnd_{glm::vec3(0.0f)};
 };
 
 }  // namespace packages

@@ -58,29 +58,6 @@ float Smooth(float edge0, float edge1, float x) {
 
 SkyClock::SkyClock() : curve_{{0.0f, 0.0f}, {4.0f, 6.0f}, {20.0f, 18.0f}, {24.0f, 24.0f}} { wasDay_ = IsDay(); }
 
-SkyClock::SkyClock(const SkyClock& other)
-    : Cloneable<SkyClock>(other),
-      dayLengthInMinutes(other.dayLengthInMinutes),
-      progressTime(other.progressTime),
-      progressWithTimeCurve(other.progressWithTimeCurve),
-      twilightHours(other.twilightHours),
-      sunTilt(other.sunTilt),
-      sunMeshBrightness(other.sunMeshBrightness),
-      sunIntensity(other.sunIntensity),
-      moonIntensity(other.moonIntensity),
-      dayAmbient(other.dayAmbient),
-      nightAmbient(other.nightAmbient),
-      dayZenith(other.dayZenith),
-      dayHorizon(other.dayHorizon),
-      nightZenith(other.nightZenith),
-      nightHorizon(other.nightHorizon),
-      duskHorizon(other.duskHorizon),
-      hour_(other.hour_),
-      sunrise_(other.sunrise_),
-      sunset_(other.sunset_),
-      curve_(other.curve_),
-      wasDay_(other.wasDay_) {}
-
 void SkyClock::Update() {
     if (progressTime) Advance(engine().time().deltaTime);
 }

@@ -31,7 +31,7 @@ public:
 
     SkyClock();
     // A copy takes the settings and the hour, not the subscribers.
-    SkyClock(const SkyClock& other);
+    SkyClock(const SkyClock&) = default;
 
     void Update() override;
     void OnEnable() override;   // the renderer's sky while enabled (RenderSettings)

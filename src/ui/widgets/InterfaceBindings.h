@@ -37,8 +37,7 @@ public:
 
     InterfaceBindings() = default;
     // A copy takes the bindings but holds nothing down.
-    InterfaceBindings(const InterfaceBindings& other)
-        : engine::Cloneable<InterfaceBindings>(other), bindings(other.bindings) {}
+    InterfaceBindings(const InterfaceBindings&) = default;
 
     // --- lifecycle ---
     void Update() override;
@@ -64,7 +63,7 @@ private:
     engine::ui::Button* LiveButton(const std::string& name) const;
     void Release(Held& held);
 
-    std::vector<Held> held_;
+    engine::RunState<std::vector<Held>> held_;
 };
 
 }  // namespace velmora

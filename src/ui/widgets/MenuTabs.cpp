@@ -8,13 +8,6 @@
 
 namespace velmora {
 
-MenuTabs::MenuTabs(const MenuTabs& other)
-    : engine::Cloneable<MenuTabs>(other),
-      tabs(other.tabs),
-      selectedColor(other.selectedColor),
-      normalColor(other.normalColor),
-      selected(other.selected) {}
-
 void MenuTabs::OnCloned(const engine::CloneMap& map) {
     for (Tab& tab : tabs) {
         tab.button = map.Map(tab.button);

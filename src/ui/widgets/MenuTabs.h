@@ -25,7 +25,6 @@ public:
     };
 
     MenuTabs() = default;
-    MenuTabs(const MenuTabs& other);
 
     // --- lifecycle ---
     void OnCloned(const engine::CloneMap& map) override;
@@ -43,7 +42,7 @@ public:
     glm::vec4 selectedColor{0.95f, 0.75f, 0.25f, 1.0f};  // the selected tab's button image
     glm::vec4 normalColor{0.3f, 0.3f, 0.35f, 1.0f};
     // Runs before the page changes, with the index being left (the settings store on leaving).
-    std::function<void(int)> onLeaveTab;
+    engine::RunState<std::function<void(int)>> onLeaveTab;
 
     // --- state ---
     int selected = -1;  // no tab shown yet

@@ -20,7 +20,6 @@ using PopupDelegate = std::function<void()>;
 class Popup : public engine::Cloneable<Popup> {
 public:
     Popup() = default;
-    Popup(const Popup& other) : engine::Cloneable<Popup>(other), messageLabel(other.messageLabel) {}
 
     // --- lifecycle ---
     // The stored callback goes with the scene's popup, so it never outlives what it calls.

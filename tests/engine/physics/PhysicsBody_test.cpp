@@ -276,4 +276,40 @@ TEST_F(PhysicsBody, CopiesOfATemplateSimulateWithItsSettings) {
     EXPECT_EQ(original.transform().position().x, 0.0f);
 }
 
+TEST_F(PhysicsBody, CopiesTakeEveryBodyAndColliderSettingAndStartUnsimulated) {
+    GameObject& original = DynamicBox("original", {0.0f, 10.0f, 0.0f});
+    auto& rb = *original.GetComponent<Rigidbody>();
+    rb.SetMass(3.0f);
+    rb.SetDrag(0.5f);
+    rb.SetAngularDrag(0.7f);
+    rb.SetUseGravity(false);
+    rb.SetKinematic(true);
+    rb.SetContinuousCollision(true);
+    rb.SetConstraints(RigidbodyConstraints::FreezeRotation);
+    auto& box = *original.GetComponent<BoxCollider>();
+    box.SetTrigger(true);
+    box.SetCenter({0.0f, 0.5f, 0.0f});
+    box.SetSize({2.0f, 3.0f, 4.0f});
+    Steps(2);  // the template is simulated: it has a body of its own
+
+    original.SetActive(false);
+    GameObject& copy = engine.Instantiate(original);
+    const auto& c = *copy.GetComponent<Rigidbody>();
+    EXPECT_EQ(c.mass(), 3.0f);
+    EXPECT_EQ(c.drag(), 0.5f);
+    EXPECT_EQ(c.angularDrag(), 0.7f);
+    EXPECT_FALSE(c.useGravity());
+    EXPECT_TRUE(c.isKinematic());
+    EXPECT_TRUE(c.continuousCollision());
+    EXPECT_EQ(c.constraints(), RigidbodyConstraints::FreezeRotation);
+    const auto& cb = *copy.GetComponent<BoxCollider>();
+    EXPECT_TRUE(cb.isTrigger());
+    EXPECT_EQ(cb.center(), glm::vec3(0.0f, 0.5f, 0.0f));
+    EXPECT_EQ(cb.size(), glm::vec3(2.0f, 3.0f, 4.0f));
+    EXPECT_EQ(cb.attachedRigidbody(), nullptr) << "not simulated while its object is inactive";
+    copy.SetActive(true);
+    Steps(1);
+    EXPECT_EQ(cb.attachedRigidbody(), &c) << "its own body, not the template's";
+}
+
 }  // namespace
