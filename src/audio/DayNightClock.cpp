@@ -23,7 +23,10 @@ DayNightClock::StartSetting DayNightClock::SettingFor(int dayTimeValue) {
     }
 }
 
-packages::SkyClock* DayNightClock::Sky() const { return gameObject().GetComponent<packages::SkyClock>(); }
+packages::SkyClock* DayNightClock::Sky() {
+    if (!sky_) sky_.Reset(gameObject().GetComponent<packages::SkyClock>());
+    return sky_.Get();
+}
 
 void DayNightClock::Start() {
     const StartSetting setting = SettingFor(Controller::GetDayTimeValue());
@@ -59,7 +62,10 @@ void DayNightClock::Update() {
     engine::Fog* fog = haze.Get();
     const packages::SkyClock* sky = Sky();
     if (!fog || !sky) return;
-    fog->color = glm::mix(nightHazeColor, dayHazeColor, sky->Daylight());
+    const float daylight = sky->Daylight();
+    if (daylight == hazeDaylight_) return;  // the clock stands while paused
+    hazeDaylight_ = daylight;
+    fog->color = glm::mix(nightHazeColor, dayHazeColor, daylight);
 }
 
 void DayNightClock::ShortenDay() {

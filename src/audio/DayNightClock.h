@@ -54,8 +54,10 @@ public:
     glm::vec3 nightHazeColor{0.05f, 0.06f, 0.10f};
 
 private:
-    packages::SkyClock* Sky() const;
+    packages::SkyClock* Sky();  // the sky clock on our object, found once
 
+    engine::Ref<packages::SkyClock> sky_;
+    engine::RunState<float> hazeDaylight_{-1.0f};  // daylight the haze was last tinted for; < 0: never
     bool startedWithDayMusic_ = true;
 };
 
