@@ -306,17 +306,14 @@ void Enemy::SetupIdleMovement() {
     PhysicalIdleMovement* patrol = Patrol();
     if (!patrol) return;
     CrossFade(runningAnimName);
-    if (engine::GameObject* m = model.Get(); m && canFly) {
-        const glm::vec3 p = m->transform().localPosition();
-        m->transform().SetLocalPosition(glm::vec3(p.x, flyingModelYPos, p.z));
-    }
+    PutModelAt(flyingModelYPos);
     patrol->InitMovement();
 }
 
 void Enemy::StopIdleMovement(bool canResume) {
     PhysicalIdleMovement* patrol = Patrol();
     if (!patrol) return;
-    if (canFly) targetModelYPos = normalModelYPos;
+    PutModelAt(normalModelYPos);
     PlayIdleAnimation();
     patrol->StopMovement(canResume);
 }
@@ -324,9 +321,17 @@ void Enemy::StopIdleMovement(bool canResume) {
 void Enemy::ContinueIdleMovement() {
     PhysicalIdleMovement* patrol = Patrol();
     if (!patrol) return;
-    if (canFly) targetModelYPos = flyingModelYPos;
+    PutModelAt(flyingModelYPos);
     CrossFade(runningAnimName);
     patrol->ResumeMovement();
+}
+
+// A flying creature's model straight to local height `y`; x and z stay.
+void Enemy::PutModelAt(float y) {
+    engine::GameObject* m = model.Get();
+    if (!canFly || !m) return;
+    const glm::vec3 p = m->transform().localPosition();
+    m->transform().SetLocalPosition(glm::vec3(p.x, y, p.z));
 }
 
 void Enemy::SetFlyingModelPos() {

@@ -204,6 +204,7 @@ private:
     void SetupIdleMovement();
     void StopIdleMovement(bool canResume);
     void ContinueIdleMovement();
+    void PutModelAt(float y);
     void SetFlyingModelPos();
     void SetGroundedModelPos();
     void BlendModelHeight(float dt);
