@@ -119,6 +119,26 @@ TEST_F(EnemyDamageTest, ADeadCreatureGoesLimpAndStaysDownWhereItFell) {
     EXPECT_EQ(stag.gameObject().layer(), engine::Layers::NameToLayer("EnemyDead"));
 }
 
+TEST_F(EnemyDamageTest, ACreatureWithoutADeathClipShowsItsDeathEffectAndVanishes) {
+    Enemy& stag = HandPlaced(Type::kEnemyStag, {-3.0f, 12.0f});
+    Enemy& plain = HandPlaced(Type::kEnemyStag, {3.0f, 12.0f});
+    engine::GameObject& effect = engine.CreateObject("DieEffect", &stag.gameObject());
+    effect.SetActive(false);
+    stag.dieEffect = &effect;
+    stag.deathAnimName = plain.deathAnimName = "NoSuchClip";
+    Run(0.5);
+    ASSERT_TRUE(stag.ApplyDamage(500));
+    ASSERT_TRUE(plain.ApplyDamage(500));
+    EXPECT_TRUE(effect.activeSelf());
+    EXPECT_TRUE(stag.GetComponent<engine::BoxCollider>()->isTrigger());
+    EXPECT_TRUE(stag.enemyRenderer->enabled());
+    Run(Enemy::kRendererOffDelay + 0.1);
+    // The body's renderer goes off; out of every camera's sight, the creature is taken away.
+    EXPECT_FALSE(stag.gameObject().activeSelf());
+    EXPECT_TRUE(plain.gameObject().activeSelf()) << "without clip or effect it just stands dead";
+    EXPECT_EQ(plain.State(), State::kEnemyDead);
+}
+
 TEST_F(EnemyDamageTest, ADeadCreatureNoCameraSeesIsRemovedEvenIfItNeverLeftTheScreen) {
     // Far behind the horse, where the camera behind it does not look.
     Enemy& unseen = Pooled(Type::kEnemyCompsagnathus, {0.0f, -120.0f});
@@ -138,6 +158,35 @@ TEST_F(EnemyDamageTest, ADeadCreatureNoCameraSeesIsRemovedEvenIfItNeverLeftTheSc
     Frame();
     Frame();
     EXPECT_FALSE(seen.gameObject().activeSelf());
+}
+
+TEST_F(EnemyDamageTest, APooledCreatureHandedBackAfterGoingLimpComesBackWhole) {
+    Enemy& comp = Pooled(Type::kEnemyCompsagnathus, {2.0f, 14.0f});
+    ASSERT_TRUE(comp.ApplyDamage(500));
+    const float clip = comp.model->GetComponent<engine::Animation>()->State(comp.deathAnimName)->length();
+    Run(clip * comp.ragdollEnableDelayMultiplier + 0.2);
+    ASSERT_EQ(comp.GetComponent<engine::Rigidbody>(), nullptr);
+    engine::Camera* camera = engine::Camera::Main(engine);
+    camera->SetEnabled(false);
+    Frame();
+    Frame();
+    ASSERT_FALSE(comp.gameObject().activeSelf());
+    camera->SetEnabled(true);
+    // What the spawner does with a creature it gets back, and with one it places again.
+    comp.Reset();
+    EXPECT_EQ(comp.State(), State::kEnemyFree);
+    EXPECT_EQ(comp.health, comp.maxHealth);
+    const glm::vec3 spot = Beside({-3.0f, 16.0f});
+    comp.transform().SetPosition(glm::vec3(spot.x, 200.0f, spot.z));
+    comp.gameObject().SetActive(true);
+    comp.Init();
+    ASSERT_EQ(comp.State(), State::kEnemyIdle);
+    ASSERT_NE(comp.GetComponent<engine::Rigidbody>(), nullptr) << "it came back without a body";
+    EXPECT_EQ(comp.gameObject().layer(), engine::Layers::NameToLayer("Enemy"));
+    Run(1.0);
+    EXPECT_TRUE(comp.GetComponent<engine::BoxCollider>()->enabled());
+    EXPECT_NEAR(comp.transform().position().y, spot.y, 0.5f);
+    EXPECT_TRUE(comp.ApplyDamage(500));
 }
 
 TEST_F(EnemyDamageTest, ALivingCreatureLeavingTheScreenIsPausedNotRemoved) {
