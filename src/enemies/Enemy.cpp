@@ -119,6 +119,7 @@ void Enemy::OnCloned(const engine::CloneMap& map) {
     ragdollSwitcher = map.Map(ragdollSwitcher);
     enemyRenderer = map.Map(enemyRenderer);
     myRigidbody = map.Map(myRigidbody);
+    if (const engine::Transform* t = myTransform.Get()) myTransform.Reset(map.Map(t));
 }
 
 // --- parts ------------------------------------------------------------------------------------
@@ -693,6 +694,7 @@ void Enemy::PlayTempSource(const AudioClipPtr& clip) {
 }
 
 void Enemy::RegisterForVolumeEvents() {
+    if (state == EnemyState::kEnemyDead) return;  // a failed placement dies before this comes
     GameController* game = Game();
     SoundManager* sounds = game ? game->soundManager.Get() : nullptr;
     if (!sounds || volumeSubscription_ != 0) return;

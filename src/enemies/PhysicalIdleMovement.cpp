@@ -21,6 +21,11 @@ void PhysicalIdleMovement::InitMovement() {
     canMove = true;
 }
 
+void PhysicalIdleMovement::OnCloned(const engine::CloneMap& map) {
+    myRigidbody = map.Map(myRigidbody);
+    if (const engine::Transform* t = myTransform.Get()) myTransform.Reset(map.Map(t));
+}
+
 void PhysicalIdleMovement::StopMovement(bool resume) {
     SetEnabled(false);
     canMove = false;

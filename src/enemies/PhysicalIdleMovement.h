@@ -22,6 +22,7 @@ public:
 
     void Update() override;
     void FixedUpdate() override;
+    void OnCloned(const engine::CloneMap& map) override;
 
     // New end points around the current place; the patrol starts.
     void InitMovement();

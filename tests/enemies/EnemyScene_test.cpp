@@ -6,6 +6,10 @@
 
 #include "app/StateReport.h"
 #include "enemies/CreatureFixture.h"
+#include "enemies/EnemyRenderer.h"
+#include "engine/graphics/Renderer.h"
+#include "packages/energybars/EnergyBar.h"
+#include "player/RagdollSwitcher.h"
 
 namespace {
 
@@ -53,6 +57,35 @@ TEST_F(EnemySceneTest, TheStateLineListsEveryCreatureUntilItIsRemoved) {
     EXPECT_LE(list.back()["health"].get<int>(), 0);
     Run(Enemy::kOtherCheckInterval + Enemy::kUnseenRemovalDelay + 0.5);
     EXPECT_EQ(creatures().size(), EnemyBuilder::StartingPlacements().size());
+}
+
+TEST_F(EnemySceneTest, ACopyOfACreatureTemplateIsACreatureOfItsOwn) {
+    // The spawner fills its pool with copies of one template per kind.
+    Enemy& templ = EnemyBuilder::BuildCreature(engine, GameplayScene::Models(), &GameplayScene::Sounds(),
+                                               Type::kEnemyCompsagnathus, {});
+    engine::GameObject& copyObject = engine.Instantiate(templ.gameObject());
+    Enemy& copy = *copyObject.GetComponent<Enemy>();
+    const auto inCopy = [&](const engine::GameObject* o) { return o && o->transform().IsChildOf(copyObject.transform()); };
+    EXPECT_TRUE(inCopy(copy.model.Get()));
+    EXPECT_TRUE(inCopy(&copy.energyBar->gameObject()));
+    EXPECT_TRUE(inCopy(&copy.deathSource->gameObject()));
+    EXPECT_TRUE(inCopy(&copy.attackSource->gameObject()));
+    EXPECT_TRUE(inCopy(&copy.enemyRenderer->gameObject()));
+    EXPECT_TRUE(inCopy(&copy.ragdollSwitcher->gameObject()));
+    EXPECT_EQ(copy.enemyRenderer->GetComponent<EnemyRenderer>()->parent.Get(), &copy);
+    EXPECT_EQ(copy.type, Type::kEnemyCompsagnathus);
+    EXPECT_EQ(copy.damageValue, templ.damageValue);
+
+    copy.Reset();
+    const glm::vec3 spot = Beside({0.0f, 14.0f});
+    copy.transform().SetPosition(glm::vec3(spot.x, 200.0f, spot.z));
+    copyObject.SetActive(true);
+    copy.Init();
+    ASSERT_EQ(copy.State(), State::kEnemyIdle);
+    Run(1.0);
+    EXPECT_TRUE(copy.IsVisible());
+    EXPECT_TRUE(copy.ApplyDamage(1000));
+    EXPECT_EQ(templ.State(), State::kEnemyFree) << "the template is untouched";
 }
 
 }  // namespace
