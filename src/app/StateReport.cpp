@@ -13,6 +13,7 @@
 #include "engine/ui/Interface.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "enemies/Enemy.h"
 #include "gameplay/GameController.h"
 #include "packages/skyclock/SkyClock.h"
 #include "player/OrvPlayer.h"
@@ -56,6 +57,23 @@ json Weather(engine::Engine& engine, const GameController* game) {
     return w;
 }
 
+// Every creature in the world (active, placed or dead but not yet removed), in creation order.
+json Creatures(engine::Engine& engine, const OrvPlayer* horse) {
+    json list = json::array();
+    for (const Enemy* enemy : engine.FindObjectsOfType<Enemy>()) {
+        if (enemy->State() == Constants::EnemyState::kEnemyFree) continue;
+        const glm::vec3 p = enemy->transform().position();
+        json c;
+        c["kind"] = std::string(Constants::Name(enemy->Type()));
+        c["state"] = std::string(Constants::Name(enemy->State()));
+        c["position"] = {Round(p.x), Round(p.y), Round(p.z)};
+        c["health"] = enemy->health;
+        c["distance"] = horse ? json(Round(glm::distance(p, horse->transform().position()))) : json(nullptr);
+        list.push_back(std::move(c));
+    }
+    return list;
+}
+
 }  // namespace
 
 std::string StateReport(engine::Engine& engine) {
@@ -87,6 +105,7 @@ std::string StateReport(engine::Engine& engine) {
     s["help"] = ui ? Shown(ui->helpText) : json(nullptr);
 
     s["weather"] = Weather(engine, game);
+    s["creatures"] = Creatures(engine, horse);
 
     s["currency"] = Controller::GetCurrency();
     s["totalAp"] = Controller::GetTotalCurrency();

@@ -275,6 +275,10 @@ int GameController::GetEnemyTypeNumber(Constants::EnemyType /*type*/) const { re
 
 std::string GameController::GetEnemyTag(Constants::EnemyType /*type*/) const { return "Untagged"; }
 
+void GameController::ReduceEnemies(Enemy& /*enemy*/) {
+    spdlog::debug("a creature was handed back; no spawner in this scene takes it");
+}
+
 // --- scoring and results ----------------------------------------------------------------------
 
 void GameController::UpdateData(int val, Constants::EnemyType /*type*/, Constants::ExtraType /*extra*/) {

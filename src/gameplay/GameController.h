@@ -37,6 +37,7 @@ class VirtualJoystick;
 namespace velmora {
 
 class EffectsHandler;
+class Enemy;
 class GameNotices;
 class OrvPlayer;
 class SoundManager;
@@ -97,6 +98,9 @@ public:
     void PlayBackgroundSound(bool isDay);
     int GetEnemyTypeNumber(Constants::EnemyType type) const;   // always 0
     std::string GetEnemyTag(Constants::EnemyType type) const;  // always "Untagged"
+    // A dead pooled creature left the world: the spawner counts it as gone and takes it back.
+    // Without a spawner in the scene nothing more happens; the creature stays deactivated.
+    void ReduceEnemies(Enemy& enemy);
 
     // --- scoring and results ---
     // After the caller stored the currency: shows the run's tally and the level, and

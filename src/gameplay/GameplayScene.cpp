@@ -7,6 +7,7 @@
 #include "audio/EffectsHandler.h"
 #include "audio/SoundManager.h"
 #include "engine/audio/AudioSource.h"
+#include "enemies/EnemyBuilder.h"
 #include "engine/core/Engine.h"
 #include "packages/minimap/MapCanvas.h"
 #include "packages/skyclock/SkyClock.h"
@@ -198,6 +199,8 @@ void GameplayScene::Build(engine::Engine& engine) {
     horseSettings.limitsMax = {bounds.xUpLimit, bounds.zUpLimit};
     OrvPlayer& horse = PlayerBuilder::BuildHorse(engine, models, &kit, horseSettings);
     PlayerBuilder::BuildCameraRig(engine, horse);
+    EnemyBuilder::AddTriggerZone(engine, horse);
+    EnemyBuilder::PlaceStartingCreatures(engine, models, &kit, world);
 
     engine::GameObject& sky = engine.CreateObject("SkyClock");
     sky.AddComponent<packages::SkyClock>();

@@ -1,6 +1,7 @@
 #pragma once
 // Assembles the gameplay scene: the world, the sky and its lights, the horse at its start
-// point by its home, the follow camera, the heads-up display with the in-game menu, the
+// point by its home, the follow camera, the zone with which the horse provokes creatures and
+// a few creatures near the start, the heads-up display with the in-game menu, the
 // sound manager, and the game controller wired to all of them. Registered as "GamePlayScene".
 //
 // The content (world, models, sounds) is made from a fixed seed, so every run plays on the

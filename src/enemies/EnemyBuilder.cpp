@@ -1,0 +1,179 @@
+#include "enemies/EnemyBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <spdlog/spdlog.h>
+
+#include "enemies/Enemy.h"
+#include "enemies/EnemyRenderer.h"
+#include "enemies/EnemyTriggerZone.h"
+#include "enemies/PhysicalIdleMovement.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "packages/energybars/EnergyBar.h"
+#include "player/OrvPlayer.h"
+#include "player/RagdollSwitcher.h"
+#include "world/models/ModelKit.h"
+#include "world/scene/GameWorld.h"
+#include "world/sound/SoundKit.h"
+
+namespace velmora {
+
+namespace {
+
+using T = Constants::EnemyType;
+
+// clang-format off
+// The wild creatures. Stags flee and are worth more; compsagnathus packs bite (4 energy a
+// bite) but are slower than the running horse, so a player can always get away.
+constexpr CreatureKind kKinds[] = {
+    // type                   model                   attack small  patrol  health reward damage  run m/s runAnim attackAnim reach  mass
+    {T::kEnemyStag,           ModelId::Stag,          false, false, true,   80,    60,    0,      9.0f,   1.2f,   1.0f,      10.0f, 60.0f},
+    {T::kEnemyCompsagnathus,  ModelId::Compsagnathus, true,  true,  true,   60,    40,    8,      6.5f,   1.4f,   1.0f,      2.5f,  15.0f},
+};
+
+// Near the horse's start, ahead of it (where the camera first looks), beyond the zone's reach
+// so that nothing runs at the horse before the player moves towards it.
+constexpr CreaturePlacement kStartingPlacements[] = {
+    // type                   right, ahead     yaw     provoked by the horse
+    {T::kEnemyStag,           {-14.0f, 38.0f}, 150.0f, true},
+    {T::kEnemyStag,           { 10.0f, 46.0f}, 200.0f, true},
+    {T::kEnemyCompsagnathus,  { 22.0f, 34.0f}, 230.0f, true},
+};
+// clang-format on
+
+engine::AudioSource& AddSource(engine::GameObject& object, const SoundKit* sounds, const char* name) {
+    auto& source = object.AddComponent<engine::AudioSource>();
+    source.SetPlayOnAwake(false);
+    source.SetSpatialBlend(1.0f);
+    if (sounds) source.SetClip(sounds->Find(name));
+    return source;
+}
+
+void ApplyKind(Enemy& enemy, const CreatureKind& kind, float fixedStep) {
+    enemy.type = kind.type;
+    enemy.canAttack = kind.canAttack;
+    enemy.isSmall = kind.isSmall;
+    enemy.maxHealth = kind.maxHealth;
+    enemy.health = kind.maxHealth;
+    enemy.rewardValue = kind.rewardValue;
+    enemy.damageValue = kind.damageValue;
+    // The speed setting is metres per second times the physics step (velocity = speed × step).
+    enemy.speed = static_cast<int>(std::lround(kind.runSpeed / fixedStep));
+    enemy.runAnimSpeed = kind.runAnimSpeed;
+    enemy.attackAnimSpeed = kind.attackAnimSpeed;
+    enemy.distanceCheckValue = kind.distanceCheckValue;
+}
+
+void ApplyClips(Enemy& enemy, const CreatureClipNames& clips) {
+    enemy.idleAnimName = clips.idleAnimName;
+    enemy.runningAnimName = clips.runningAnimName;
+    enemy.attackAnimName = clips.attackAnimName;
+    enemy.deathAnimName = clips.deathAnimName;
+    enemy.swimAnimName = clips.swimAnimName;
+    enemy.specialAttackName = clips.specialAttackName;
+}
+
+}  // namespace
+
+std::span<const CreatureKind> EnemyBuilder::Kinds() { return kKinds; }
+
+const CreatureKind* EnemyBuilder::Kind(Constants::EnemyType type) {
+    for (const CreatureKind& kind : kKinds)
+        if (kind.type == type) return &kind;
+    return nullptr;
+}
+
+std::span<const CreaturePlacement> EnemyBuilder::StartingPlacements() { return kStartingPlacements; }
+
+Enemy& EnemyBuilder::BuildCreature(engine::Engine& engine, ModelKit& models, const SoundKit* sounds,
+                                   Constants::EnemyType type, const Options& options) {
+    const CreatureKind* kind = Kind(type);
+    if (!kind) {
+        spdlog::warn("EnemyBuilder: no tuning for creature kind {}; it is built as a stag", Constants::Name(type));
+        kind = &kKinds[0];
+    }
+    engine::GameObject& object = engine.CreateObject(std::string(Constants::Name(kind->type)).substr(6), options.parent);
+    object.SetActive(false);  // filled in before it wakes
+    object.transform().SetPosition(options.position);
+    object.transform().SetLocalEulerAngles(glm::vec3(0.0f, options.yaw, 0.0f));
+
+    ModelKit::Options modelOptions;
+    modelOptions.parent = &object;
+    engine::GameObject& model = models.Build(engine, kind->model, modelOptions);
+    auto& ragdoll = model.AddComponent<RagdollSwitcher>();
+
+    auto& body = object.AddComponent<engine::Rigidbody>();
+    body.SetMass(kind->mass);
+    body.SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    models.AddBodyCollider(object, kind->model);
+
+    auto& enemy = object.AddComponent<Enemy>();
+    ApplyKind(enemy, *kind, engine.time().fixedDeltaTime);
+    ApplyClips(enemy, models.ClipNames(kind->model));
+    enemy.isColliderTriggerEnemy = options.handPlaced;
+    enemy.canColliderTriggerEnemyBeAttacked = options.canBeProvoked;
+    enemy.model = &model;
+    enemy.ragdollSwitcher = &ragdoll;
+    enemy.enableRagdoll = true;
+    enemy.deathSource = &AddSource(object, sounds, "Enemy.deathSource");
+    enemy.attackSource = &AddSource(object, sounds, "Enemy.attackSource");
+    if (sounds) enemy.attackBeginClip = sounds->Find("Enemy.attackBeginClip");
+    if (kind->patrols) object.AddComponent<PhysicalIdleMovement>();
+
+    if (auto* mesh = object.GetComponentInChildren<engine::Renderer>(true)) {
+        mesh->gameObject().AddComponent<EnemyRenderer>().parent = &enemy;
+        enemy.enemyRenderer = mesh;
+    }
+
+    engine::GameObject& barObject = engine.CreateObject("HealthBar", &object);
+    auto& bar = barObject.AddComponent<packages::EnergyBar>();
+    bar.offset = glm::vec3(0.0f, models.RestBounds(kind->model).max.y + kBarLift, 0.0f);
+    enemy.energyBar = &bar;
+
+    const int layer = engine::Layers::NameToLayer(enemy.originalEnemyLayerName);
+    if (layer >= 0) object.SetLayerRecursively(layer);
+    if (options.handPlaced) object.SetActive(true);
+    return enemy;
+}
+
+EnemyTriggerZone& EnemyBuilder::AddTriggerZone(engine::Engine& engine, OrvPlayer& horse, float radius) {
+    engine::GameObject& object = engine.CreateObject(EnemyTriggerZone::kTag);
+    object.SetTag(EnemyTriggerZone::kTag);
+    object.SetLayer(engine::Layers::kIgnoreRaycast);
+    object.transform().SetPosition(horse.transform().position());
+    auto& body = object.AddComponent<engine::Rigidbody>();
+    body.SetKinematic(true);
+    body.SetUseGravity(false);
+    object.AddComponent<engine::SphereCollider>(radius).SetTrigger(true);
+    auto& zone = object.AddComponent<EnemyTriggerZone>();
+    zone.target = &horse.transform();
+    return zone;
+}
+
+std::vector<Enemy*> EnemyBuilder::PlaceStartingCreatures(engine::Engine& engine, ModelKit& models, const SoundKit* sounds,
+                                                         const GameWorld& world) {
+    const Spot& start = world.startPoint();
+    const glm::quat heading = glm::angleAxis(glm::radians(start.yaw), glm::vec3(0.0f, 1.0f, 0.0f));
+    std::vector<Enemy*> placed;
+    for (const CreaturePlacement& p : kStartingPlacements) {
+        const glm::vec3 local(p.offset.x, 0.0f, p.offset.y);  // +X right, +Z ahead
+        glm::vec3 at = start.position + heading * local;
+        at.y = world.SurfaceHeight(at.x, at.z);
+        Options options;
+        options.handPlaced = true;
+        options.canBeProvoked = p.canBeProvoked;
+        options.position = at;
+        options.yaw = start.yaw + p.yaw;
+        placed.push_back(&BuildCreature(engine, models, sounds, p.type, options));
+    }
+    return placed;
+}
+
+}  // namespace velmora
