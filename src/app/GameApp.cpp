@@ -1,12 +1,15 @@
 #include "app/GameApp.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <spdlog/spdlog.h>
 
 #include "app/GameScenes.h"
 #include "app/ScriptRunner.h"
+#include "app/StopSignals.h"
 #include "data/Constants.h"
 #include "engine/core/Clock.h"
 #include "engine/audio/AudioSystem.h"
@@ -57,6 +60,7 @@ bool GameApp::Setup() {
 }
 
 int GameApp::Run() {
+    StopSignals::Install();
     // A script is read and checked whole before anything starts, so a bad line leaves the
     // saves untouched.
     if (!options_.script.empty()) {
@@ -68,8 +72,9 @@ int GameApp::Run() {
         }
     }
     if (!Setup()) return 1;
-    if (options_.headless) return RunHeadless();
-    return RunWindowed();
+    const int code = options_.headless ? RunHeadless() : RunWindowed();
+    if (const int signal = StopSignals::Received()) return 128 + signal;
+    return code;
 }
 
 void GameApp::StartGame(engine::Engine& engine) {
@@ -87,8 +92,10 @@ int GameApp::RunHeadless() {
 
     if (script_) {
         ScriptRunner runner(engine, std::move(*script_), stdout);
-        // The game quitting (Escape) ends the script, as it ends a windowed one.
-        while (!engine.quitRequested() && runner.BeforeFrame()) {
+        // The game quitting (Escape) ends the script, as it ends a windowed one. Every other
+        // way out is a quit request too, which one last frame sees, as when a window closes.
+        while (!engine.quitRequested()) {
+            if (StopSignals::Received() || !runner.BeforeFrame()) engine.RequestQuit();
             clock.Advance(Script::kFrameSeconds);
             engine.Frame();
         }
@@ -99,21 +106,25 @@ int GameApp::RunHeadless() {
     const double seconds = options_.seconds < 0 ? 30.0 : options_.seconds;
     const auto frames = static_cast<long long>(seconds / kHeadlessFrame + 0.5);
     for (long long i = 0; i < frames && !engine.quitRequested(); ++i) {
+        if (i + 1 == frames || StopSignals::Received()) engine.RequestQuit();  // this frame is the last
         clock.Advance(kHeadlessFrame);
         engine.Frame();
     }
-    PrintSummary(engine);
+    const bool printed = PrintSummary(engine);
     engine.Clear();
-    return 0;
+    return printed ? 0 : 1;
 }
 
-void GameApp::PrintSummary(const engine::Engine& engine) const {
+bool GameApp::PrintSummary(const engine::Engine& engine) const {
     const GameController* game = GameController::SharedController();
-    std::printf("velmora: ran %.2f s of simulated time in %lld frames; scene %s; game state %s; seed %llu\n",
+    const int printed = std::printf("velmora: ran %.2f s of simulated time in %lld frames; scene %s; game state %s; seed %llu\n",
                 engine.time().realtimeSinceStartup, static_cast<long long>(engine.time().frameCount),
                 engine.scenes().activeSceneName().c_str(),
                 game ? std::string(Constants::Name(game->state)).c_str() : "none",
                 static_cast<unsigned long long>(seed_));
+    if (printed >= 0 && std::fflush(stdout) == 0) return true;
+    std::fprintf(stderr, "velmora: cannot print the summary: %s\n", std::strerror(errno));
+    return false;
 }
 
 int GameApp::RunWindowed() {
@@ -157,7 +168,9 @@ int GameApp::RunWindowed() {
         });
     }
     while (!engine.quitRequested()) {
-        if (runner && !runner->BeforeFrame()) break;
+        // The frame that ends the run sees a quit request, whatever ends it.
+        const bool last = timed && !runner && engine.time().realtimeSinceStartup + kHeadlessFrame + 1e-9 >= seconds;
+        if (last || StopSignals::Received() || (runner && !runner->BeforeFrame())) engine.RequestQuit();
         if (timed) manual.Advance(kHeadlessFrame);
         window.PollEvents(engine);
         engine.Frame();
@@ -171,7 +184,7 @@ int GameApp::RunWindowed() {
             else spdlog::error("could not save the screenshot: {}", why);
         }
         // Simulated wall-clock time, so a paused game still ends.
-        const bool done = timed && !runner && engine.time().realtimeSinceStartup + 1e-9 >= seconds;
+        const bool done = last;
         if (done && !options_.screenshot.empty()) {
             std::string why;
             if (!window.SaveScreenshot(options_.screenshot, &why)) {
@@ -188,9 +201,9 @@ int GameApp::RunWindowed() {
         engine.Clear();
         return runner->exitCode();
     }
-    if (timed) PrintSummary(engine);
+    const bool printed = !timed || PrintSummary(engine);
     engine.Clear();
-    return 0;
+    return printed ? 0 : 1;
 }
 
 void GameApp::Shutdown() {
