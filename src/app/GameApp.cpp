@@ -117,11 +117,12 @@ int GameApp::RunHeadless() {
 
 bool GameApp::PrintSummary(const engine::Engine& engine) const {
     const GameController* game = GameController::SharedController();
-    const int printed = std::printf("velmora: ran %.2f s of simulated time in %lld frames; scene %s; game state %s; seed %llu\n",
-                engine.time().realtimeSinceStartup, static_cast<long long>(engine.time().frameCount),
-                engine.scenes().activeSceneName().c_str(),
-                game ? std::string(Constants::Name(game->state)).c_str() : "none",
-                static_cast<unsigned long long>(seed_));
+    const int printed =
+        std::printf("velmora: ran %.2f s of simulated time in %lld frames; scene %s; game state %s; seed %llu\n",
+                    engine.time().realtimeSinceStartup, static_cast<long long>(engine.time().frameCount),
+                    engine.scenes().activeSceneName().c_str(),
+                    game ? std::string(Constants::Name(game->state)).c_str() : "none",
+                    static_cast<unsigned long long>(seed_));
     if (printed >= 0 && std::fflush(stdout) == 0) return true;
     std::fprintf(stderr, "velmora: cannot print the summary: %s\n", std::strerror(errno));
     return false;
@@ -168,9 +169,10 @@ int GameApp::RunWindowed() {
         });
     }
     while (!engine.quitRequested()) {
-        // The frame that ends the run sees a quit request, whatever ends it.
-        const bool last = timed && !runner && engine.time().realtimeSinceStartup + kHeadlessFrame + 1e-9 >= seconds;
-        if (last || StopSignals::Received() || (runner && !runner->BeforeFrame())) engine.RequestQuit();
+        // The frame that ends the run sees a quit request, whatever ends it. A timed run counts
+        // simulated wall-clock time, so a paused game still ends.
+        const bool done = timed && !runner && engine.time().realtimeSinceStartup + kHeadlessFrame + 1e-9 >= seconds;
+        if (done || StopSignals::Received() || (runner && !runner->BeforeFrame())) engine.RequestQuit();
         if (timed) manual.Advance(kHeadlessFrame);
         window.PollEvents(engine);
         engine.Frame();
@@ -183,8 +185,6 @@ int GameApp::RunWindowed() {
             if (window.SaveScreenshot(path.string(), &why)) spdlog::info("screenshot saved to {}", path.string());
             else spdlog::error("could not save the screenshot: {}", why);
         }
-        // Simulated wall-clock time, so a paused game still ends.
-        const bool done = last;
         if (done && !options_.screenshot.empty()) {
             std::string why;
             if (!window.SaveScreenshot(options_.screenshot, &why)) {
