@@ -1,7 +1,6 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -24,8 +23,9 @@ CLI::Validator SecondsCheck() {
             double value = 0;
             const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
             const bool number = ec == std::errc() && end == digits.data() + digits.size() && !digits.empty();
-            if (number && std::isfinite(value) && value >= 0 && value <= kLongestRun) return "";
-            return Quoted(text) + " is not a number of seconds from 0 to " + std::to_string(kLongestRunWhole);
+            // NaN fails both comparisons, infinity the second.
+            if (number && value >= 0 && value <= static_cast<double>(kLongestRun)) return "";
+            return Quoted(text) + " is not a number of seconds from 0 to " + std::to_string(kLongestRun);
         },
         "SECONDS");
 }
@@ -37,8 +37,8 @@ CLI::Validator SeedCheck() {
         [](const std::string& text) -> std::string {
             std::uint64_t value = 0;
             const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-            if (!text.empty() && text.front() != '-' && ec == std::errc() && end == text.data() + text.size())
-                return "";
+            // from_chars takes no sign for an unsigned number.
+            if (!text.empty() && ec == std::errc() && end == text.data() + text.size()) return "";
             return Quoted(text) + " is not a whole number from 0 to " +
                    std::to_string(std::numeric_limits<std::uint64_t>::max());
         },

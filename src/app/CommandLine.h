@@ -10,8 +10,7 @@ namespace velmora {
 constexpr int kUsageError = 2;  // exit status for an option, script file or display that cannot be used
 // Longest --seconds: about 31 years. Far past it the manual clock's 1/60 s steps are lost in a
 // double's rounding and the frame count leaves its 64-bit range.
-constexpr long long kLongestRunWhole = 1'000'000'000;  // seconds
-constexpr double kLongestRun = static_cast<double>(kLongestRunWhole);
+constexpr long long kLongestRun = 1'000'000'000;  // seconds
 
 struct Options {
     bool headless = false;             // no window, no sound device
