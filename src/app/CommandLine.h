@@ -7,6 +7,11 @@
 
 namespace velmora {
 
+constexpr int kUsageError = 2;  // exit status for an option, script file or display that cannot be used
+// Longest --seconds: about 31 years. Far past it the manual clock's 1/60 s steps are lost in a
+// double's rounding and the frame count leaves its 64-bit range.
+constexpr long long kLongestRun = 1'000'000'000;  // seconds
+
 struct Options {
     bool headless = false;             // no window, no sound device
     double seconds = -1.0;             // simulated wall-clock seconds to run; < 0 runs until quit
@@ -21,8 +26,8 @@ struct Options {
     std::string script;                // play script to run instead of a free game (docs/scripting.md)
 };
 
-// Fills `options`. Returns -1 to go on, or the exit code when the program should stop now
-// (after --help, --version or a usage error, whose message is already printed).
+// Fills `options`. Returns -1 to go on, or the exit code when the program should stop now:
+// 0 after --help or --version, kUsageError after a bad option (its one-line message printed).
 int ParseCommandLine(int argc, char** argv, Options& options);
 
 }  // namespace velmora

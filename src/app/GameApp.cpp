@@ -1,13 +1,16 @@
 #include "app/GameApp.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <spdlog/spdlog.h>
 
 #include "app/GameScenes.h"
 #include "app/SaveFailureNotice.h"
 #include "app/ScriptRunner.h"
+#include "app/StopSignals.h"
 #include "data/Constants.h"
 #include "engine/core/Clock.h"
 #include "engine/audio/AudioSystem.h"
@@ -68,6 +71,7 @@ bool GameApp::Setup(int* exitCode) {
 }
 
 int GameApp::Run() {
+    StopSignals::Install();
     // A script is read and checked whole before anything starts, so a bad line leaves the
     // saves untouched.
     if (!options_.script.empty()) {
@@ -80,7 +84,9 @@ int GameApp::Run() {
     }
     int exitCode = kExitSetupFailed;
     if (!Setup(&exitCode)) return exitCode;
-    return FinishSaves(options_.headless ? RunHeadless() : RunWindowed());
+    int code = options_.headless ? RunHeadless() : RunWindowed();
+    if (const int signal = StopSignals::Received()) code = 128 + signal;
+    return FinishSaves(code);
 }
 
 int GameApp::FinishSaves(int code) {
@@ -109,8 +115,10 @@ int GameApp::RunHeadless() {
 
     if (script_) {
         ScriptRunner runner(engine, std::move(*script_), stdout);
-        // The game quitting (Escape) ends the script, as it ends a windowed one.
-        while (!engine.quitRequested() && runner.BeforeFrame()) {
+        // The game quitting (Escape) ends the script, as it ends a windowed one. Every other
+        // way out is a quit request too, which one last frame sees, as when a window closes.
+        while (!engine.quitRequested()) {
+            if (StopSignals::Received() || !runner.BeforeFrame()) engine.RequestQuit();
             clock.Advance(Script::kFrameSeconds);
             engine.Frame();
         }
@@ -121,21 +129,26 @@ int GameApp::RunHeadless() {
     const double seconds = options_.seconds < 0 ? 30.0 : options_.seconds;
     const auto frames = static_cast<long long>(seconds / kHeadlessFrame + 0.5);
     for (long long i = 0; i < frames && !engine.quitRequested(); ++i) {
+        if (i + 1 == frames || StopSignals::Received()) engine.RequestQuit();  // this frame is the last
         clock.Advance(kHeadlessFrame);
         engine.Frame();
     }
-    PrintSummary(engine);
+    const bool printed = PrintSummary(engine);
     engine.Clear();
-    return 0;
+    return printed ? 0 : 1;
 }
 
-void GameApp::PrintSummary(const engine::Engine& engine) const {
+bool GameApp::PrintSummary(const engine::Engine& engine) const {
     const GameController* game = GameController::SharedController();
-    std::printf("velmora: ran %.2f s of simulated time in %lld frames; scene %s; game state %s; seed %llu\n",
-                engine.time().realtimeSinceStartup, static_cast<long long>(engine.time().frameCount),
-                engine.scenes().activeSceneName().c_str(),
-                game ? std::string(Constants::Name(game->state)).c_str() : "none",
-                static_cast<unsigned long long>(seed_));
+    const int printed =
+        std::printf("velmora: ran %.2f s of simulated time in %lld frames; scene %s; game state %s; seed %llu\n",
+                    engine.time().realtimeSinceStartup, static_cast<long long>(engine.time().frameCount),
+                    engine.scenes().activeSceneName().c_str(),
+                    game ? std::string(Constants::Name(game->state)).c_str() : "none",
+                    static_cast<unsigned long long>(seed_));
+    if (printed >= 0 && std::fflush(stdout) == 0) return true;
+    std::fprintf(stderr, "velmora: cannot print the summary: %s\n", std::strerror(errno));
+    return false;
 }
 
 int GameApp::RunWindowed() {
@@ -179,7 +192,10 @@ int GameApp::RunWindowed() {
         });
     }
     while (!engine.quitRequested()) {
-        if (runner && !runner->BeforeFrame()) break;
+        // The frame that ends the run sees a quit request, whatever ends it. A timed run counts
+        // simulated wall-clock time, so a paused game still ends.
+        const bool done = timed && !runner && engine.time().realtimeSinceStartup + kHeadlessFrame + 1e-9 >= seconds;
+        if (done || StopSignals::Received() || (runner && !runner->BeforeFrame())) engine.RequestQuit();
         if (timed) manual.Advance(kHeadlessFrame);
         window.PollEvents(engine);
         engine.Frame();
@@ -192,8 +208,6 @@ int GameApp::RunWindowed() {
             if (window.SaveScreenshot(path.string(), &why)) spdlog::info("screenshot saved to {}", path.string());
             else spdlog::error("could not save the screenshot: {}", why);
         }
-        // Simulated wall-clock time, so a paused game still ends.
-        const bool done = timed && !runner && engine.time().realtimeSinceStartup + 1e-9 >= seconds;
         if (done && !options_.screenshot.empty()) {
             std::string why;
             if (!window.SaveScreenshot(options_.screenshot, &why)) {
@@ -210,9 +224,9 @@ int GameApp::RunWindowed() {
         engine.Clear();
         return runner->exitCode();
     }
-    if (timed) PrintSummary(engine);
+    const bool printed = !timed || PrintSummary(engine);
     engine.Clear();
-    return 0;
+    return printed ? 0 : 1;
 }
 
 void GameApp::Shutdown() {

@@ -40,7 +40,7 @@ private:
     int RunHeadless();
     int RunWindowed();
     void StartGame(engine::Engine& engine);
-    void PrintSummary(const engine::Engine& engine) const;
+    bool PrintSummary(const engine::Engine& engine) const;  // false: stdout is gone (said on stderr)
     void Shutdown();
 
     Options options_;

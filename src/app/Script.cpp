@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/Quoted.h"
 #include "engine/input/Input.h"
 
 namespace velmora {
@@ -48,25 +49,11 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-// A word of the script for a message: a long one is cut (at a character's start), so a
-// runaway line gives a readable message.
-std::string Quoted(std::string_view word) {
-    constexpr std::size_t kLongest = 32;  // bytes
-    std::size_t cut = word.size();
-    if (cut > kLongest) {
-        cut = kLongest;
-        while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
-    }
-    std::string out(1, '"');
-    out.append(word.substr(0, cut));
-    if (cut < word.size()) out.append("...");
-    out.push_back('"');
-    return out;
-}
-
 // Fills `cmd` from one non-empty line; returns "" or what is wrong with it.
 std::string ParseLine(std::string_view text, ScriptCommand& cmd) {
-    const auto [word, rest] = SplitWord(text);
+    // Plain names, not a structured binding: clang 14 lets no lambda capture one.
+    const auto split = SplitWord(text);
+    const std::string_view word = split.first, rest = split.second;
     const std::string verb = Lower(word);
     const auto args = Words(rest);
     const auto noArguments = [&](ScriptCommand::Kind kind) -> std::string {
@@ -167,7 +154,7 @@ std::optional<Script> Script::Parse(std::string_view text, std::string* error) {
 std::optional<Script> Script::Load(const std::filesystem::path& path, std::string* error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        if (error) *error = "no script file at " + path.string();
+        if (error) *error = "no script file at " + Printable(path.string(), kLongestPath);
         return std::nullopt;
     }
     // Read through stdio: a stream copy would take a failing read (EIO) for the end of an
@@ -184,16 +171,16 @@ std::optional<Script> Script::Load(const std::filesystem::path& path, std::strin
         std::fclose(in);
     }
     if (failed) {
-        if (error) *error = "cannot read " + path.string();
+        if (error) *error = "cannot read " + Printable(path.string(), kLongestPath);
         return std::nullopt;
     }
     if (text.size() > kLongestScript) {
-        if (error) *error = path.string() + " is too large to be a script (over 4 MB)";
+        if (error) *error = Printable(path.string(), kLongestPath) + " is too large to be a script (over 4 MB)";
         return std::nullopt;
     }
     std::string why;
     auto script = Parse(text, &why);
-    if (!script && error) *error = path.string() + " " + why;
+    if (!script && error) *error = Printable(path.string(), kLongestPath) + " " + why;
     return script;
 }
 

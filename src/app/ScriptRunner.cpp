@@ -1,7 +1,11 @@
 #include "app/ScriptRunner.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <glm/glm.hpp>
 
+#include "app/Quoted.h"
 #include "app/StateReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -92,14 +96,14 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
             auto& ui = engine::ui::Interface::Of(engine_);
             engine::GameObject* widget = ui.FindWidget(cmd.name);
             const auto* rect = widget ? widget->GetComponent<engine::ui::RectTransform>() : nullptr;
-            if (!rect) return Fail(cmd, "there is no button named \"" + cmd.name + "\"");
+            if (!rect) return Fail(cmd, "there is no button named " + Quoted(cmd.name));
             const glm::vec2 centre = rect->ScreenRect(ui.screenSize()).center();
             const bool held = fingers_.contains(cmd.name);
             if (cmd.kind == Kind::Press) {
                 if (held) return true;
                 if (!widget->activeInHierarchy())
-                    std::fprintf(stderr, "velmora: script line %d: \"%s\" is hidden; the press lands behind it\n",
-                                 cmd.line, cmd.name.c_str());
+                    std::fprintf(stderr, "velmora: script line %d: %s is hidden; the press lands behind it\n",
+                                 cmd.line, Quoted(cmd.name).c_str());
                 input.InjectTouch(FingerFor(cmd.name), engine::TouchPhase::Began, centre);
             } else if (held) {
                 input.InjectTouch(fingers_[cmd.name], engine::TouchPhase::Ended, centre);
@@ -117,17 +121,18 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
 
         case Kind::Click: {
             auto& ui = engine::ui::Interface::Of(engine_);
-            if (!ui.FindWidget(cmd.name)) return Fail(cmd, "there is no widget named \"" + cmd.name + "\"");
+            if (!ui.FindWidget(cmd.name)) return Fail(cmd, "there is no widget named " + Quoted(cmd.name));
             if (!ui.Click(cmd.name))
-                std::fprintf(stderr, "velmora: script line %d: clicking \"%s\" did nothing (hidden, covered or not interactable)\n",
-                             cmd.line, cmd.name.c_str());
+                std::fprintf(stderr, "velmora: script line %d: clicking %s did nothing (hidden, covered or not interactable)\n",
+                             cmd.line, Quoted(cmd.name).c_str());
             return true;
         }
 
         case Kind::State: {
             const std::string line = StateReport(engine_);
-            std::fprintf(out_, "%s\n", line.c_str());
-            std::fflush(out_);
+            // A reader that has gone (the pipe closed) ends the run: its output has nowhere to go.
+            if (std::fprintf(out_, "%s\n", line.c_str()) < 0 || std::fflush(out_) != 0)
+                return Fail(cmd, std::string("cannot print the state line: ") + std::strerror(errno));
             return true;
         }
 
@@ -138,7 +143,8 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
                 return true;
             }
             std::string why;
-            if (!screenshot_(cmd.name, &why)) return Fail(cmd, "could not save " + cmd.name + ": " + why);
+            if (!screenshot_(cmd.name, &why))
+                return Fail(cmd, "could not save " + Printable(cmd.name, kLongestPath) + ": " + Printable(why, kLongestPath));
             return true;
         }
 

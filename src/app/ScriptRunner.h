@@ -27,10 +27,11 @@ public:
     ScriptRunner(engine::Engine& engine, Script script, std::FILE* out, Screenshot screenshot = {});
 
     // Runs the commands due before the next frame. False once the script is over (its last
-    // line, `quit`, or a command that failed): the app then stops without another frame.
+    // line, `quit`, or a command that failed): the app then asks the game to quit, and the
+    // frame that follows is the last, as when a window closes.
     bool BeforeFrame();
 
-    int exitCode() const { return exitCode_; }  // 0, or 1 after a failed command
+    int exitCode() const { return exitCode_; }  // 0, or 1 after a failed command (or unprintable state line)
     long long framesRun() const { return frames_; }
 
 private:

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -55,6 +58,14 @@ TEST(ScriptParse, BadLinesNameTheirLineAndWhatIsWrong) {
         {"key " + std::string(5000, 'q') + "\n", "line 1: unknown key \"qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq...\""},
         {"x\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\n",
          "line 1: unknown command \"x\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9...\""},  // cut before an é
+        // Bytes a terminal would obey are shown escaped: an escape sequence, a bell, DEL, the
+        // C1 control CSI (C2 9B), and bytes that are not UTF-8.
+        {"fly\x1b[2J\x1b]0;owned\x07\n", "line 1: unknown command \"fly\\x1B[2J\\x1B]0;owned\\x07\""},
+        {"key \x7f\n", "line 1: unknown key \"\\x7F\""},
+        {"\xc2\x9b" "31m\n", "line 1: unknown command \"\\xC2\\x9B31m\""},
+        {"\xff\xfe\xe9t\xc3\xa9\n", "line 1: unknown command \"\\xFF\\xFE\\xE9t\u00e9\""},
+        // The cut counts what is shown, and never splits an escape.
+        {std::string(40, '\x01') + "\n", "line 1: unknown command \"\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01...\""},
         // A byte-order mark is skipped at the start of the file only.
         {"\xEF\xBB\xBFwait 1\n\xEF\xBB\xBFstate\n", "line 2: unknown command \"\xEF\xBB\xBFstate\""},
     };
@@ -142,13 +153,16 @@ TEST(ScriptParse, EditorSpacingAndMarksReadAsPlainLines) {
 TEST(ScriptParse, AFileThatCannotBeReadIsReported) {
     struct Case {
         std::filesystem::path path;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {"/nonexistent/velmora/run.txt", "no script file at /nonexistent/velmora/run.txt"},
         {"/", "no script file at /"},
         // Opens, but every read fails (EIO): not an empty script.
         {"/proc/self/mem", "cannot read /proc/self/mem"},
+        // A path is shown escaped, and cut when it runs past 200 bytes.
+        {"/nonexistent/\x1b[2Jrun", "no script file at /nonexistent/\\x1B[2Jrun"},
+        {"/nonexistent/" + std::string(300, 'p'), "no script file at /nonexistent/" + std::string(187, 'p') + "..."},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -276,6 +290,50 @@ TEST_F(ScriptRunnerTest, AMissingWidgetStopsTheScriptWithItsLine) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("script line 2: there is no widget named \"nothingHere\""), std::string::npos) << err;
     EXPECT_EQ(menuClicks, 0);  // the script stopped at line 2
+}
+
+// A name from the script is quoted in a message with its control bytes escaped and cut short:
+// a 3 MB name gives a short line, not 3 MB on the terminal.
+TEST_F(ScriptRunnerTest, MessagesQuoteWidgetNamesSafely) {
+    struct Case {
+        std::string script;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"click " + std::string(3u << 20, 'w') + "\n",
+         "script line 1: there is no widget named \"" + std::string(32, 'w') + "...\"\n"},
+        {"press \x1b[31mred\x1b[0m\n", "script line 1: there is no button named \"\\x1B[31mred\\x1B[0m\"\n"},
+        {"click menu\x9b" "2J\n", "script line 1: there is no widget named \"menu\\x9B2J\"\n"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Play(c.script), 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(err.ends_with(c.says)) << err.substr(0, 200);
+        EXPECT_LT(err.size(), 200u);
+    }
+}
+
+// The state line's reader has gone (a closed pipe): the script stops with a message and
+// status 1, instead of playing on with nowhere to print.
+TEST_F(ScriptRunnerTest, AStateLineThatCannotBePrintedStopsTheScript) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);  // as the app sets it
+    std::FILE* closed = ::fdopen(fds[1], "w");
+    ASSERT_NE(closed, nullptr);
+    auto script = Script::Parse("state\nclick menuButton\n", nullptr);
+    ASSERT_TRUE(script);
+    testing::internal::CaptureStderr();
+    ScriptRunner runner(engine, std::move(*script), closed);
+    EXPECT_FALSE(runner.BeforeFrame());
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::fclose(closed);
+    std::signal(SIGPIPE, previous);
+    EXPECT_EQ(runner.exitCode(), 1);
+    EXPECT_NE(err.find("script line 1: cannot print the state line: Broken pipe"), std::string::npos) << err;
+    EXPECT_EQ(menuClicks, 0) << "the script stopped at the state line";
 }
 
 TEST_F(ScriptRunnerTest, StatePrintsOneLineOfJsonWithTheVisibleTexts) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -88,14 +89,70 @@ TEST(VelmoraCommandLine, ErrorsExitNonZeroWithAMessage) {
     const Case cases[] = {
         {{"--help"}, 0, "--data-dir"},
         {{"--version"}, 0, "velmora 0.1.0"},
-        {{"--platform", "amiga", "--headless"}, 105, "platform"},
-        {{"--seconds", "-1", "--headless"}, 105, "seconds"},
-        {{"--no-such-flag"}, 109, "no-such-flag"},
+        {{"--platform", "amiga", "--headless"}, 2, "platform"},
+        {{"--seconds", "-1", "--headless"}, 2, "seconds"},
+        {{"--no-such-flag"}, 2, "no-such-flag"},
         {{"--headless", "--seconds", "1", "--data-dir", (dir / "not-a-folder").string() + "/sub"}, 1, "velmora:"},
     };
     for (const Case& c : cases) {
         const ProgramResult r = Velmora(c.args);
-        EXPECT_EQ(r.exitCode != 0, c.exitCode != 0) << c.args[0] << ": " << r.output;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0] << ": " << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args[0] << ": " << r.output;
     }
+}
+
+// What the program cannot honour is refused before anything starts: status 2 and one line
+// that names the option and, for a range, gives its ends as plain numbers. Nothing is stored.
+TEST(VelmoraCommandLine, OptionsItCannotHonourAreRefusedInOneLine) {
+    TestDir dir;
+    const auto saves = (dir / "saves").string();
+    dir.WriteFile("run.script", "state\n");
+    const std::string script = (dir / "run.script").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;  // the whole message
+    };
+    const std::string seconds = "velmora: --seconds: \"%\" is not a number of seconds from 0 to 1000000000";
+    const auto secondsSays = [&](const std::string& value) {
+        return seconds.substr(0, seconds.find('%')) + value + seconds.substr(seconds.find('%') + 1);
+    };
+    const Case cases[] = {
+        {{"--seconds", "nan"}, secondsSays("nan")},
+        {{"--seconds", "inf"}, secondsSays("inf")},
+        {{"--seconds", "1e308"}, secondsSays("1e308")},
+        {{"--seconds", "1000000000.5"}, secondsSays("1000000000.5")},
+        {{"--seconds", "-0.5"}, secondsSays("-0.5")},
+        {{"--seconds", "3s"}, secondsSays("3s")},
+        {{"--seed", "-1"}, "velmora: --seed: \"-1\" is not a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "18446744073709551616"},
+         "velmora: --seed: \"18446744073709551616\" is not a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "+3"}, "velmora: --seed: \"+3\" is not a whole number from 0 to 18446744073709551615"},
+        {{"--script", ""}, "velmora: --script: needs a file path"},
+        {{"--screenshot", ""}, "velmora: --screenshot: needs a file path"},
+        {{"--width", "100"}, "velmora: --width: Value 100 not in range 320 to 16384"},
+        {{"--platform", "\x1b[2Jamiga"}, "velmora: --platform: \\x1B[2Jamiga not in {desktop,android,ios}"},
+        {{"--screenshot", "a.png"}, "velmora: --screenshot needs a window; leave out --headless"},
+        {{"--script", script, "--seconds", "2"},
+         "velmora: --script sets its own length and screenshots; leave out --seconds and --screenshot"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--data-dir", saves};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProgramResult r = Velmora(args);
+        EXPECT_EQ(r.exitCode, 2) << c.line << "\n" << r.output;
+        // Options that take a value name it; the rest of CLI11's wording may follow.
+        EXPECT_TRUE(r.output.starts_with(c.line)) << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(saves)) << c.line;
+    }
+    // An empty --data-dir would quietly fall back to the default folder.
+    const ProgramResult r = Velmora({"--headless", "--seconds", "0", "--data-dir", ""});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_TRUE(r.output.starts_with("velmora: --data-dir: needs a folder")) << r.output;
+
+    // The ends of the ranges are taken.
+    const ProgramResult top = Velmora({"--headless", "--seconds", "0", "--data-dir", saves, "--seed",
+                                       "18446744073709551615"});
+    EXPECT_EQ(top.exitCode, 0) << top.output;
+    EXPECT_NE(top.output.find("; seed 18446744073709551615\n"), std::string::npos) << top.output;
 }

@@ -1,8 +1,16 @@
 // `velmora --script` as a player's tool would run it: the real binary, headless.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <sstream>
 #include <string>
 
@@ -19,6 +27,147 @@ std::filesystem::path WriteScript(const TestDir& dir, const std::string& text) {
     const auto path = dir.Path() / "run.script";
     std::ofstream(path) << text;
     return path;
+}
+
+// The value of one prefs row as text; "<none>" when there is none.
+std::string StoredText(const std::filesystem::path& db, const std::string& key) {
+    std::string out = "<none>";
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT CAST(value AS TEXT) FROM prefs WHERE key = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (st && sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return out;
+}
+
+// The game running as a child process with its stdout on a pipe and its stderr in a file, so
+// a test can read what it prints, signal it and close its stdout.
+class Child {
+public:
+    Child(const std::vector<std::string>& args, const std::filesystem::path& stderrFile) {
+        int fds[2];
+        if (::pipe(fds) != 0) ADD_FAILURE() << "no pipe";
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            ::dup2(fds[1], STDOUT_FILENO);
+            const int err = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(err, STDERR_FILENO);
+            std::signal(SIGPIPE, SIG_DFL);  // as a shell starts it
+            std::vector<char*> argv;
+            std::string binary = VELMORA_BINARY;
+            argv.push_back(binary.data());
+            std::vector<std::string> copy = args;
+            for (auto& a : copy) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(binary.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        out_ = fds[0];
+    }
+    ~Child() {
+        if (out_ >= 0) ::close(out_);
+        if (pid_ > 0 && !waited_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    // Reads stdout until a line starting with `prefix` has come; false at its end.
+    bool ReadUntilLine(const std::string& prefix) {
+        char buffer[4096];
+        for (;;) {
+            for (std::size_t at = 0; (at = read_.find('\n')) != std::string::npos;) {
+                const std::string line = read_.substr(0, at);
+                read_.erase(0, at + 1);
+                if (line.starts_with(prefix)) return true;
+            }
+            const ssize_t n = ::read(out_, buffer, sizeof buffer);
+            if (n <= 0) return false;
+            read_.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    void CloseStdout() {
+        ::close(out_);
+        out_ = -1;
+    }
+    void Signal(int signal) { ::kill(pid_, signal); }
+    // The raw wait status, waiting at most `seconds`; -1 if it is still running then.
+    int Wait(int seconds) {
+        for (int i = 0; i < seconds * 20; ++i) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                waited_ = true;
+                return status;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    bool waited_ = false;
+    std::string read_;
+};
+
+// Moves both volumes on the settings tab of the in-game menu (a click lands mid-slider: 50 %).
+constexpr const char* kMoveVolumes = "wait 1\nclick settingsTabButton\nclick musicSlider\nclick sfxSlider\n";
+
+// The volumes moved on the settings tab are stored however the script ends.
+TEST(VelmoraScript, VolumesMovedBeforeTheScriptEndsAreStored) {
+    for (const char* ending : {"", "quit\nwait 5\n", "click noSuchWidget\n"}) {
+        TestDir dir;
+        const auto script = WriteScript(dir, std::string(kMoveVolumes) + ending);
+        const ProgramResult r = Velmora({"--headless", "--seed", "2", "--data-dir", (dir / "saves").string(), "--script",
+                                         script.string()});
+        EXPECT_EQ(r.exitCode, ending[0] == 'c' ? 1 : 0) << r.output;
+        EXPECT_EQ(StoredText(dir / "saves" / "prefs.db", "Music"), "0.5") << "ending: " << ending;
+        EXPECT_EQ(StoredText(dir / "saves" / "prefs.db", "SFX"), "0.5") << "ending: " << ending;
+    }
+}
+
+// A stop signal ends the game as quitting does: volumes stored, the log checkpointed into the
+// file and removed, and the status a shell expects (128 + the signal).
+TEST(VelmoraScript, StopSignalsEndTheGameInOrder) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        TestDir dir;
+        const auto script = WriteScript(dir, std::string(kMoveVolumes) + "state\nwait 86400\n");
+        Child game({"--headless", "--seed", "2", "--data-dir", (dir / "saves").string(), "--script", script.string()},
+                   dir / "stderr.txt");
+        ASSERT_TRUE(game.ReadUntilLine("{")) << TestDir::ReadFile(dir / "stderr.txt");
+        game.Signal(signal);
+        const int status = game.Wait(60);
+        ASSERT_TRUE(status != -1 && WIFEXITED(status))
+            << strsignal(signal) << ": " << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "running");
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal) << strsignal(signal);
+        // Before reading: a reader of the file makes a log of its own.
+        EXPECT_FALSE(std::filesystem::exists(dir / "saves" / "prefs.db-wal")) << strsignal(signal);
+        EXPECT_EQ(StoredText(dir / "saves" / "prefs.db", "Music"), "0.5") << strsignal(signal);
+    }
+}
+
+// `velmora --script ... | head -1`: once the reader has gone, the next state line ends the run
+// with a message and status 1, the run's progress saved; no death by SIGPIPE.
+TEST(VelmoraScript, AClosedStdoutEndsTheRunWithAMessage) {
+    TestDir dir;
+    const auto script = WriteScript(dir, std::string(kMoveVolumes) + "state\nwait 0.5\nstate\nwait 0.5\nstate\n");
+    Child game({"--headless", "--seed", "2", "--data-dir", (dir / "saves").string(), "--script", script.string()},
+               dir / "stderr.txt");
+    ASSERT_TRUE(game.ReadUntilLine("{"));
+    game.CloseStdout();
+    const int status = game.Wait(60);
+    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "running");
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string err = TestDir::ReadFile(dir / "stderr.txt");
+    EXPECT_NE(err.find("velmora: script line 7: cannot print the state line: Broken pipe"), std::string::npos) << err;
+    EXPECT_EQ(StoredText(dir / "saves" / "prefs.db", "Music"), "0.5");
 }
 
 TEST(VelmoraScript, ABadLineStopsBeforeAnythingIsTouched) {

@@ -2,6 +2,7 @@
 // and the one line it prints when there is no display.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -42,6 +43,25 @@ TEST_F(VelmoraWindowed, TimedRunSavesAPictureOfTheGameAfterItsSeconds) {
     EXPECT_LT(LargestColourShare(*png), 0.9) << "the screenshot is (nearly) one colour";
     EXPECT_FALSE(std::filesystem::exists(shot.string() + ".part"));
     EXPECT_TRUE(std::filesystem::exists(dir / "prefs.db")) << "the windowed game keeps its progress too";
+}
+
+// In a window too, the frame after a script's last line sees the quit: the volumes moved on
+// the settings tab are stored.
+TEST_F(VelmoraWindowed, VolumesMovedBeforeAScriptEndsAreStored) {
+    dir.WriteFile("volumes.script", "wait 1\nclick settingsTabButton\nclick musicSlider\nclick sfxSlider\n");
+    const ProgramResult r = Velmora({"--width", "480", "--height", "270", "--data-dir", dir.Path().string(), "--script",
+                                     (dir / "volumes.script").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, value FROM prefs WHERE key IN ('Music', 'SFX')", -1, &st, nullptr);
+    std::map<std::string, double> volumes;
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+        volumes[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = sqlite3_column_double(st, 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_EQ(volumes, (std::map<std::string, double>{{"Music", 0.5}, {"SFX", 0.5}}));
 }
 
 TEST_F(VelmoraWindowed, FullscreenCoversTheScreenWhateverTheSizeAsked) {

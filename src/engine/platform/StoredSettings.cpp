@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <limits>
+#include <unordered_set>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -250,13 +251,19 @@ StoredSettings::OpenOutcome StoredSettings::OpenDatabase(std::string* reason) {
 
     sqlite3_stmt* select = nullptr;
     rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &select, nullptr);
+    std::unordered_set<std::string> textKeys;  // keys read from rows whose key is text
     while (rc == SQLITE_OK) {
         rc = sqlite3_step(select);
         if (rc != SQLITE_ROW) break;
         rc = SQLITE_OK;
+        const bool textKey = sqlite3_column_type(select, 0) == SQLITE_TEXT;
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         if (!keyText) continue;  // a NULL key is not ours to read
         std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+        // Writes key their rows by text, so a row keyed by the same bytes as a blob (written by
+        // something else) must not hide the text row, whichever the table returns last.
+        if (textKey) textKeys.insert(key);
+        else if (textKeys.contains(key)) continue;
         switch (sqlite3_column_type(select, 1)) {
             case SQLITE_INTEGER:
                 entries_[std::move(key)] = static_cast<std::int64_t>(sqlite3_column_int64(select, 1));
