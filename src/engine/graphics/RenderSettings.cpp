@@ -38,6 +38,12 @@ void RenderSettings::Register(FlashSource& flash) {
 
 void RenderSettings::Unregister(FlashSource& flash) { std::erase(flashes_, &flash); }
 
+void RenderSettings::Register(LensFlare& flare) {
+    if (std::find(flares_.begin(), flares_.end(), &flare) == flares_.end()) flares_.push_back(&flare);
+}
+
+void RenderSettings::Unregister(LensFlare& flare) { std::erase(flares_, &flare); }
+
 const SkySource* RenderSettings::sky() const {
     for (const SkySource* s : skies_)
         if (s->SkyOn()) return s;

@@ -11,6 +11,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/graphics/FlashSource.h"
+#include "engine/graphics/LensFlare.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/SkySource.h"
 
@@ -45,6 +46,8 @@ public:
     void Unregister(SkySource& sky);
     void Register(FlashSource& flash);
     void Unregister(FlashSource& flash);
+    void Register(LensFlare& flare);
+    void Unregister(LensFlare& flare);
 
     // --- queries ---
     const std::vector<Light*>& lights() const { return lights_; }  // enabled, in enabling order
@@ -55,6 +58,7 @@ public:
     // The first enabled sky source that is on (SkyOn); nullptr for none.
     const SkySource* sky() const;
     const std::vector<FlashSource*>& flashes() const { return flashes_; }  // enabled, in enabling order
+    const std::vector<LensFlare*>& flares() const { return flares_; }  // enabled, in enabling order
     // The sun for this frame: from `sky` when given, else from sun(), else the defaults.
     SunState ResolveSun(const SkySource* sky) const;
 
@@ -72,6 +76,7 @@ private:
     std::vector<Fog*> fogs_;
     std::vector<SkySource*> skies_;
     std::vector<FlashSource*> flashes_;
+    std::vector<LensFlare*> flares_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/ParticleRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -85,6 +86,14 @@ void ParticleRenderer::AddBolt(const glm::vec3& from, const glm::vec3& to, std::
         quads_.push_back(q);
         previous = next;
     }
+}
+
+void ParticleRenderer::AddGlow(const glm::vec3& position, float size, const glm::vec3& color, float brightness) {
+    Quad q;
+    q.positionSize = glm::vec4(position, size);
+    q.color = glm::vec4(color, std::clamp(brightness, 0.0f, 1.0f));
+    q.axisKind = glm::vec4(0.0f, 0.0f, 0.0f, static_cast<float>(static_cast<int>(ParticleShape::Spark) + 4));
+    quads_.push_back(q);
 }
 
 void ParticleRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& cameraPosition,

@@ -40,6 +40,8 @@ public:
     void Add(const ParticleEmitter& emitter);
     // A lightning bolt from `from` to `to`, zig-zagging by `seed`, at `brightness` (0..).
     void AddBolt(const glm::vec3& from, const glm::vec3& to, std::uint64_t seed, float brightness);
+    // A glow (a bright additive spark) `size` metres across at `position`, for lens flares.
+    void AddGlow(const glm::vec3& position, float size, const glm::vec3& color, float brightness);
     // `view` gives the billboards' axes; fog as in the scene (density 0: none).
     void Draw(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& cameraPosition,
               const glm::vec3& fogColor, float fogDensity);

@@ -17,6 +17,7 @@
 #include "engine/graphics/Fog.h"
 #include "engine/render/GpuMesh.h"
 #include "engine/render/ShaderSources.h"
+#include "engine/graphics/LensFlare.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/ParticleEmitter.h"
 #include "engine/graphics/ParticleSystem.h"
@@ -211,6 +212,20 @@ void SceneRenderer::DrawTransparentPass() {
     glDisable(GL_BLEND);
 }
 
+void SceneRenderer::AddLensFlares(Engine& engine, const FrameView& frame) {
+    const Camera* camera = Camera::Main(engine);
+    if (!camera) return;
+    const glm::vec3 forward = camera->transform().forward();
+    for (const LensFlare* f : RenderSettings::Of(engine).flares()) {
+        if (!f->isActiveAndEnabled() || !(f->brightness > 0.0f) || !(f->screenSize > 0.0f)) continue;
+        if (!(frame.cullingMask & Layers::Bit(f->gameObject().layer()))) continue;
+        const glm::vec3 position = f->transform().position();
+        const float depth = glm::dot(position - frame.eye, forward);  // metres in front of the camera
+        if (!(depth > 0.0f)) continue;
+        particles_.AddGlow(position, f->WorldSizeAt(depth, camera->fieldOfView()), f->color, f->brightness);
+    }
+}
+
 void SceneRenderer::DrawParticlePass(Engine& engine, const FrameView& frame,
                                      const std::vector<FlashSource*>& strikes) {
     particles_.Begin();
@@ -221,6 +236,7 @@ void SceneRenderer::DrawParticlePass(Engine& engine, const FrameView& frame,
     for (const FlashSource* s : strikes)
         if (s->FlashOn() && s->isFlashing())
             particles_.AddBolt(s->boltStart(), s->boltEnd(), s->boltSeed(), std::max(0.4f, s->flashIntensity()));
+    AddLensFlares(engine, frame);
     stats_.particles = static_cast<int>(particles_.quadCount());
     if (stats_.particles > 0) {
         particles_.Draw(frame.view, frame.projection, frame.eye, frame.fogColor, frame.fogDensity);

@@ -2,7 +2,7 @@
 // Draws the scene as the main camera sees it: the sun's shadow map, every visible mesh
 // renderer (frustum-culled with the engine's Frustum test; lit by the sun, the ambient light
 // and up to maxPointLights point lights; fogged), the sky, transparent renderers back to
-// front, then particles and lightning bolts. Opaque renderers sharing a mesh and a material
+// front, then particles, lightning bolts and lens flares. Opaque renderers sharing a mesh and a material
 // are drawn as one instanced draw, so repeated props cost one draw (and one in the shadow
 // pass, where only the mesh matters).
 //
@@ -128,6 +128,7 @@ private:
     void DrawSkyPass(const FrameView& frame);
     void DrawTransparentPass();
     void DrawParticlePass(Engine& engine, const FrameView& frame, const std::vector<FlashSource*>& strikes);
+    void AddLensFlares(Engine& engine, const FrameView& frame);  // a glow per lens flare, with the particles
     void EndFrame();
     void DrawBatches(const std::vector<Batch>& batches, bool transparent);
     void SetMaterial(const Material& material);
