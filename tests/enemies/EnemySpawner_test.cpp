@@ -18,6 +18,12 @@ using State = Constants::EnemyState;
 
 class EnemySpawnerTest : public CreatureFixture {
 public:
+    // Until the camera's opening move has ended and started the scene's spawner.
+    void SetUp() override {
+        CreatureFixture::SetUp();
+        ASSERT_TRUE(RunFor(20.0, [&] { return !spawner().enemyList.empty(); })) << "spawning never started";
+    }
+
     EnemyGenerator& spawner() { return *game().enemyGenerator; }
 
     // A second spawner with its own pool sizes, started now; the scene's own keeps running.
@@ -137,7 +143,7 @@ TEST_F(EnemySpawnerTest, WithOnlyStagsChosenNoneFreeMeansNothingPlacedAndNoCount
     HandBackAll(g);
     EXPECT_EQ(g.totalEnemies, 0);
     EXPECT_EQ(g.FreeCount(), 6);
-    EXPECT_EQ(Placed(g, [&] { g.PlaceEnemies(false, -1); }), 1) << "placement goes on";
+    EXPECT_EQ(Placed(g, [&] { g.PlaceEnemies(false, -1); }), 3) << "placement goes on: every stag again";
 }
 
 TEST_F(EnemySpawnerTest, RegularPlacementComesEveryFifteenSecondsUntilStopped) {
