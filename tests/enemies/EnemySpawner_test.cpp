@@ -9,7 +9,10 @@
 #include "app/StateReport.h"
 #include "enemies/CreatureFixture.h"
 #include "enemies/EnemyGenerator.h"
+#include "enemies/EnemyCreatorPlace.h"
+#include "enemies/EnemyTrigger.h"
 #include "engine/core/Random.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace {
 
@@ -219,6 +222,32 @@ TEST_F(EnemySpawnerTest, ALongRunFarAndBackAgainKeepsPlacingCreatures) {
     HandBackAll(g);
     EXPECT_EQ(g.FreeCount(), 20);
     EXPECT_GT(Placed(g, [&] { g.PlaceEnemies(false, -1); }), 0) << "placement still goes on";
+}
+
+// Each hand-placed group waits until the horse walks into its trigger, which provokes the
+// group's small creatures or its big one, once.
+TEST_F(EnemySpawnerTest, HandPlacedGroupsWaitForTheHorseAndTheirTriggerFiresOnce) {
+    const std::vector<EnemyTrigger*> triggers = engine.FindObjectsOfType<EnemyTrigger>();
+    const auto groups = EnemyBuilder::CreatureGroups();
+    ASSERT_EQ(triggers.size(), groups.size());
+    ASSERT_GE(groups.size(), 2u);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        SCOPED_TRACE(groups[i].name);
+        EnemyTrigger& trigger = *triggers[i];
+        EnemyCreatorPlace& place = *trigger.creatorPlace;
+        ASSERT_EQ(place.smallEnemies.size(), static_cast<std::size_t>(groups[i].smallCount));
+        for (const auto& small : place.smallEnemies) EXPECT_EQ(small->State(), State::kEnemyIdle) << "woken";
+        ASSERT_TRUE(place.bigEnemy);
+        EXPECT_EQ(place.bigEnemy->State(), State::kEnemyIdle);
+
+        const glm::vec3 at = trigger.transform().position();
+        horse().transform().SetPosition(glm::vec3(at.x, GameplayScene::Layout()->SurfaceHeight(at.x, at.z) + 1.0f, at.z));
+        const bool big = groups[i].trigger == Constants::EnemyTriggerType::kEnemyTriggerBig;
+        ASSERT_TRUE(RunFor(2.0, [&] { return !trigger.GetComponent<engine::SphereCollider>()->enabled(); }))
+            << "the trigger switched itself off";
+        EXPECT_EQ(place.bigEnemy->State() != State::kEnemyIdle, big);
+        for (const auto& small : place.smallEnemies) EXPECT_EQ(small->State() != State::kEnemyIdle, !big);
+    }
 }
 
 }  // namespace
