@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "enemies/Enemy.h"
+#include "enemies/EnemyGenerator.h"
 #include "gameplay/GameController.h"
 #include "packages/skyclock/SkyClock.h"
 #include "player/OrvPlayer.h"
@@ -106,6 +107,8 @@ std::string StateReport(engine::Engine& engine) {
 
     s["weather"] = Weather(engine, game);
     s["creatures"] = Creatures(engine, horse);
+    const EnemyGenerator* spawner = game ? game->enemyGenerator.Get() : nullptr;
+    s["spawner"] = spawner ? json{{"placed", spawner->totalEnemies}, {"free", spawner->FreeCount()}} : json(nullptr);
 
     s["currency"] = Controller::GetCurrency();
     s["totalAp"] = Controller::GetTotalCurrency();

@@ -7,7 +7,10 @@
 #include <spdlog/spdlog.h>
 
 #include "enemies/Enemy.h"
+#include "enemies/EnemyCreatorPlace.h"
+#include "enemies/EnemyGenerator.h"
 #include "enemies/EnemyRenderer.h"
+#include "enemies/EnemyTrigger.h"
 #include "enemies/EnemyTriggerZone.h"
 #include "enemies/PhysicalIdleMovement.h"
 #include "engine/audio/AudioSource.h"
@@ -28,6 +31,7 @@ namespace velmora {
 namespace {
 
 using T = Constants::EnemyType;
+using TriggerType = Constants::EnemyTriggerType;
 
 // clang-format off
 // The wild creatures. Stags flee and are worth more; compsagnathus packs bite (4 energy a
@@ -46,6 +50,15 @@ constexpr CreaturePlacement kStartingPlacements[] = {
     {T::kEnemyStag,           { 10.0f, 46.0f}, 200.0f, true},
     {T::kEnemyCompsagnathus,  { 22.0f, 34.0f}, 230.0f, true},
 };
+
+constexpr CreatureGroup kCreatureGroups[] = {
+    // name            right,   ahead     small kind              count ring   big kind      provokes                        trigger
+    {"StagMeadow",    {-120.0f, 140.0f}, T::kEnemyCompsagnathus, 4,    6.0f,  T::kEnemyStag, TriggerType::kEnemyTriggerSmall, 25.0f},
+    {"HillPack",      { 130.0f, 160.0f}, T::kEnemyCompsagnathus, 3,    5.0f,  T::kEnemyStag, TriggerType::kEnemyTriggerBig,   25.0f},
+};
+
+// Tuned for a pool of 10 + 10: the kind chooser picks each kind half the time.
+constexpr SpawnerSettings kSpawner{10, 10, 30.0f};
 // clang-format on
 
 engine::AudioSource& AddSource(engine::GameObject& object, const SoundKit* sounds, const char* name) {
@@ -91,6 +104,8 @@ const CreatureKind* EnemyBuilder::Kind(Constants::EnemyType type) {
 }
 
 std::span<const CreaturePlacement> EnemyBuilder::StartingPlacements() { return kStartingPlacements; }
+std::span<const CreatureGroup> EnemyBuilder::CreatureGroups() { return kCreatureGroups; }
+const SpawnerSettings& EnemyBuilder::Spawner() { return kSpawner; }
 
 Enemy& EnemyBuilder::BuildCreature(engine::Engine& engine, ModelKit& models, const SoundKit* sounds,
                                    Constants::EnemyType type, const Options& options) {
@@ -174,6 +189,67 @@ std::vector<Enemy*> EnemyBuilder::PlaceStartingCreatures(engine::Engine& engine,
         placed.push_back(&BuildCreature(engine, models, sounds, p.type, options));
     }
     return placed;
+}
+
+std::vector<EnemyCreatorPlace*> EnemyBuilder::PlaceCreatureGroups(engine::Engine& engine, ModelKit& models,
+                                                                 const SoundKit* sounds, const GameWorld& world) {
+    const Spot& start = world.startPoint();
+    const glm::quat heading = glm::angleAxis(glm::radians(start.yaw), glm::vec3(0.0f, 1.0f, 0.0f));
+    std::vector<EnemyCreatorPlace*> places;
+    for (const CreatureGroup& g : kCreatureGroups) {
+        glm::vec3 centre = start.position + heading * glm::vec3(g.offset.x, 0.0f, g.offset.y);
+        centre.y = world.SurfaceHeight(centre.x, centre.z);
+        engine::GameObject& object = engine.CreateObject(g.name);
+        object.transform().SetPosition(centre);
+        auto& place = object.AddComponent<EnemyCreatorPlace>();
+        const auto build = [&](Constants::EnemyType type, glm::vec3 at, float yaw) -> Enemy& {
+            Options options;
+            options.parent = &object;
+            options.handPlaced = true;
+            options.position = at;
+            options.yaw = yaw;
+            return BuildCreature(engine, models, sounds, type, options);
+        };
+        for (int i = 0; i < g.smallCount; ++i) {
+            const float angle = 360.0f * static_cast<float>(i) / static_cast<float>(g.smallCount);
+            glm::vec3 at = centre + glm::angleAxis(glm::radians(angle), glm::vec3(0.0f, 1.0f, 0.0f)) *
+                                        glm::vec3(0.0f, 0.0f, g.ringRadius);
+            at.y = world.SurfaceHeight(at.x, at.z);
+            Enemy& small = build(g.smallType, at, angle);
+            small.gameObject().SetActive(false);  // the place wakes them when it starts
+            place.smallEnemies.emplace_back(small);
+        }
+        if (g.bigType != Constants::EnemyType::kEnemyNone) place.bigEnemy = &build(g.bigType, centre, start.yaw);
+
+        engine::GameObject& zone = engine.CreateObject(std::string(g.name) + "Trigger", &object);
+        zone.SetLayer(engine::Layers::kIgnoreRaycast);
+        auto& body = zone.AddComponent<engine::Rigidbody>();
+        body.SetKinematic(true);
+        body.SetUseGravity(false);
+        zone.AddComponent<engine::SphereCollider>(g.triggerRadius).SetTrigger(true);
+        auto& trigger = zone.AddComponent<EnemyTrigger>();
+        trigger.creatorPlace = &place;
+        trigger.type = g.trigger;
+        places.push_back(&place);
+    }
+    return places;
+}
+
+EnemyGenerator& EnemyBuilder::BuildGenerator(engine::Engine& engine, ModelKit& models, const SoundKit* sounds,
+                                             OrvPlayer& horse) {
+    engine::GameObject& object = engine.CreateObject("EnemyGenerator");
+    auto& spawner = object.AddComponent<EnemyGenerator>();
+    engine::GameObject& templates = engine.CreateObject("Templates", &object);
+    Options options;
+    options.parent = &templates;
+    spawner.enemies[0] = &BuildCreature(engine, models, sounds, Constants::EnemyType::kEnemyStag, options);
+    spawner.enemies[1] = &BuildCreature(engine, models, sounds, Constants::EnemyType::kEnemyCompsagnathus, options);
+    spawner.enemyPool = &engine.CreateObject("EnemyPool", &object).transform();
+    spawner.maxStag = kSpawner.maxStag;
+    spawner.maxCompsagnathus = kSpawner.maxCompsagnathus;
+    spawner.placementDifference = kSpawner.placementDifference;
+    spawner.player = &horse.transform();
+    return spawner;
 }
 
 }  // namespace velmora

@@ -9,7 +9,8 @@
 //     HealthBar                 EnergyBar over the head
 //
 // Every number a kind is tuned with is in one table (Kinds()); the creatures near the start
-// are in another (StartingPlacements()).
+// are in another (StartingPlacements()), the hand-placed groups in a third (CreatureGroups()),
+// and the spawner's pool and distances in SpawnerSettings().
 
 #include <span>
 #include <vector>
@@ -27,6 +28,8 @@ class GameObject;
 namespace velmora {
 
 class Enemy;
+class EnemyCreatorPlace;
+class EnemyGenerator;
 class EnemyTriggerZone;
 class GameWorld;
 class ModelKit;
@@ -58,6 +61,26 @@ struct CreaturePlacement {
     bool canBeProvoked;   // the horse's zone and its search may provoke it
 };
 
+// A hand-placed group: small creatures round a place and one big one at its middle, woken by
+// an EnemyCreatorPlace and provoked by an EnemyTrigger when the horse comes near.
+struct CreatureGroup {
+    const char* name;
+    glm::vec2 offset;                  // metres from the horse's start: x to its right, y ahead of it
+    Constants::EnemyType smallType;
+    int smallCount;                    // on a ring round the place
+    float ringRadius;                  // metres
+    Constants::EnemyType bigType;      // kEnemyNone: no big creature
+    Constants::EnemyTriggerType trigger;  // which of them the trigger provokes
+    float triggerRadius;               // metres
+};
+
+// The spawner's pool and placement distance.
+struct SpawnerSettings {
+    int maxStag;
+    int maxCompsagnathus;
+    float placementDifference;  // distance term: (this + u - v) × 2.5 metres
+};
+
 class EnemyBuilder {
 public:
     static constexpr float kZoneRadius = 30.0f;  // metres: the horse provokes creatures this near
@@ -75,6 +98,8 @@ public:
     static std::span<const CreatureKind> Kinds();
     static const CreatureKind* Kind(Constants::EnemyType type);  // nullptr for a kind not in the table
     static std::span<const CreaturePlacement> StartingPlacements();
+    static std::span<const CreatureGroup> CreatureGroups();
+    static const SpawnerSettings& Spawner();
 
     // --- building ---
     // A creature of `type` (a kind in Kinds(); others get the stag's tuning, with a warning).
@@ -87,6 +112,12 @@ public:
     // The creatures of StartingPlacements() on the ground round the horse's start.
     static std::vector<Enemy*> PlaceStartingCreatures(engine::Engine& engine, ModelKit& models, const SoundKit* sounds,
                                                       const GameWorld& world);
+    // The groups of CreatureGroups() with their places and triggers, in table order.
+    static std::vector<EnemyCreatorPlace*> PlaceCreatureGroups(engine::Engine& engine, ModelKit& models,
+                                                               const SoundKit* sounds, const GameWorld& world);
+    // The spawner with its two templates (inactive, under the spawner) and its pool object.
+    static EnemyGenerator& BuildGenerator(engine::Engine& engine, ModelKit& models, const SoundKit* sounds,
+                                          OrvPlayer& horse);
 };
 
 }  // namespace velmora

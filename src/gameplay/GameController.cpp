@@ -13,6 +13,7 @@
 #include "engine/graphics/Light.h"
 #include "engine/ui/Interface.h"
 #include "engine/ui/RectTransform.h"
+#include "enemies/EnemyGenerator.h"
 #include "gameplay/GameNotices.h"
 #include "player/OrvCamera.h"
 #include "player/OrvPlayer.h"
@@ -264,7 +265,7 @@ void GameController::Move(glm::vec2 movingVal, float yAxis) {
 // --- forwarding -------------------------------------------------------------------------------
 
 void GameController::CallEnemyGenerator() {
-    spdlog::debug("enemy spawning requested ({} companions); no spawner in this scene", extraCount);
+    if (auto* spawner = enemyGenerator.Get()) spawner->Init(adventuresExtra, extraCount, adventuresEnemyParent);
 }
 
 void GameController::PlayBackgroundSound(bool isDay) {
@@ -275,8 +276,8 @@ int GameController::GetEnemyTypeNumber(Constants::EnemyType /*type*/) const { re
 
 std::string GameController::GetEnemyTag(Constants::EnemyType /*type*/) const { return "Untagged"; }
 
-void GameController::ReduceEnemies(Enemy& /*enemy*/) {
-    spdlog::debug("a creature was handed back; no spawner in this scene takes it");
+void GameController::ReduceEnemies(Enemy& enemy) {
+    if (auto* spawner = enemyGenerator.Get()) spawner->ReduceEnemies(enemy);
 }
 
 // --- scoring and results ----------------------------------------------------------------------
@@ -302,7 +303,7 @@ void GameController::ShowGameOverItems(int /*stars*/) {
     if (state == GameState::kGameStateEnded || runEnded_) return;
     state = GameState::kGameStateEnded;
     runEnded_ = true;
-    // The enemy spawner would be stopped here; the scene has none yet.
+    if (auto* spawner = enemyGenerator.Get()) spawner->StopGeneration();
     UpdateGameOverUI();
     if (auto* n = notices.Get()) n->StopLowLevelWarning();
     auto* ui = uiController.Get();

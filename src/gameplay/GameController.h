@@ -38,6 +38,7 @@ namespace velmora {
 
 class EffectsHandler;
 class Enemy;
+class EnemyGenerator;
 class GameNotices;
 class OrvPlayer;
 class SoundManager;
@@ -92,14 +93,13 @@ public:
     void Move(glm::vec2 movingVal, float yAxis);
 
     // --- forwarding ---
-    // Starts enemy spawning once the camera's opening move ends. There is no spawner in the
-    // scene yet, so this only notes the request.
+    // Starts enemy spawning once the camera's opening move ends (nothing without a spawner).
     void CallEnemyGenerator();
     void PlayBackgroundSound(bool isDay);
     int GetEnemyTypeNumber(Constants::EnemyType type) const;   // always 0
     std::string GetEnemyTag(Constants::EnemyType type) const;  // always "Untagged"
     // A dead pooled creature left the world: the spawner counts it as gone and takes it back.
-    // Without a spawner in the scene nothing more happens; the creature stays deactivated.
+    // Without a spawner nothing more happens; the creature stays deactivated.
     void ReduceEnemies(Enemy& enemy);
 
     // --- scoring and results ---
@@ -160,6 +160,7 @@ public:
     MateDelegate MateKilled;  // family members subscribe; nothing in the game raises it
     engine::Ref<OrvPlayer> player;
     engine::Ref<SoundManager> soundManager;
+    engine::Ref<EnemyGenerator> enemyGenerator;     // places the wild creatures; may be unset
     engine::Ref<EffectsHandler> effectsHandler;     // weather and the powers' effects
     engine::Ref<UIController> uiController;
     engine::Ref<GameNotices> notices;               // on this object: the labels' notices

@@ -8,6 +8,7 @@
 #include "audio/SoundManager.h"
 #include "engine/audio/AudioSource.h"
 #include "enemies/EnemyBuilder.h"
+#include "enemies/EnemyGenerator.h"
 #include "engine/core/Engine.h"
 #include "packages/minimap/MapCanvas.h"
 #include "packages/skyclock/SkyClock.h"
@@ -201,6 +202,8 @@ void GameplayScene::Build(engine::Engine& engine) {
     PlayerBuilder::BuildCameraRig(engine, horse);
     EnemyBuilder::AddTriggerZone(engine, horse);
     EnemyBuilder::PlaceStartingCreatures(engine, models, &kit, world);
+    EnemyBuilder::PlaceCreatureGroups(engine, models, &kit, world);
+    EnemyGenerator& spawner = EnemyBuilder::BuildGenerator(engine, models, &kit, horse);
 
     engine::GameObject& sky = engine.CreateObject("SkyClock");
     sky.AddComponent<packages::SkyClock>();
@@ -224,6 +227,7 @@ void GameplayScene::Build(engine::Engine& engine) {
     game.effectsHandler = engine::Ref<EffectsHandler>(effects);
     game.shadowsLight = engine::Ref<engine::Light>(sun);
     game.player = engine::Ref<OrvPlayer>(horse);
+    game.enemyGenerator = engine::Ref<EnemyGenerator>(spawner);
     game.terrain = world.terrain;
     game.miniMap = engine::Ref<engine::GameObject>(miniMap);
     game.fullMiniMap = engine::Ref<engine::GameObject>(fullMiniMap);

@@ -6,6 +6,7 @@
 
 #include "app/StateReport.h"
 #include "enemies/CreatureFixture.h"
+#include "enemies/EnemyGenerator.h"
 #include "enemies/EnemyRenderer.h"
 #include "engine/graphics/Renderer.h"
 #include "packages/energybars/EnergyBar.h"
@@ -20,12 +21,20 @@ using EnemySceneTest = CreatureFixture;
 
 std::vector<Enemy*> Creatures(engine::Engine& engine) { return engine.FindObjectsOfType<Enemy>(); }
 
+// The hand-placed groups' creatures, which stand in the world after the starting ones.
+std::size_t GroupCreatures() {
+    std::size_t n = 0;
+    for (const CreatureGroup& g : EnemyBuilder::CreatureGroups())
+        n += static_cast<std::size_t>(g.smallCount) + (g.bigType != Type::kEnemyNone ? 1u : 0u);
+    return n;
+}
+
 TEST_F(EnemySceneTest, ThePlayerMeetsCreaturesNearTheStartThatWaitToBeApproached) {
     const std::vector<Enemy*> creatures = Creatures(engine);
     const auto placements = EnemyBuilder::StartingPlacements();
-    ASSERT_EQ(creatures.size(), placements.size());
+    ASSERT_EQ(creatures.size(), placements.size() + GroupCreatures());
     int seen = 0;
-    for (std::size_t i = 0; i < creatures.size(); ++i) {
+    for (std::size_t i = 0; i < placements.size(); ++i) {
         const Enemy& c = *creatures[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(c.Type(), placements[i].type);
@@ -41,12 +50,13 @@ TEST_F(EnemySceneTest, ThePlayerMeetsCreaturesNearTheStartThatWaitToBeApproached
 }
 
 TEST_F(EnemySceneTest, TheStateLineListsEveryCreatureUntilItIsRemoved) {
+    game().enemyGenerator.Reset();  // no spawned creatures in this count
     Enemy& stag = Pooled(Type::kEnemyStag, {0.0f, -150.0f});  // out of sight
     ASSERT_TRUE(stag.ApplyDamage(1000));
     const auto creatures = [&] { return nlohmann::json::parse(StateReport(engine))["creatures"]; };
     nlohmann::json list = creatures();
     ASSERT_TRUE(list.is_array());
-    ASSERT_EQ(list.size(), EnemyBuilder::StartingPlacements().size() + 1);
+    ASSERT_EQ(list.size(), EnemyBuilder::StartingPlacements().size() + GroupCreatures() + 1);
     const nlohmann::json& first = list[0];
     EXPECT_EQ(first["kind"], "kEnemyStag");
     EXPECT_EQ(first["state"], "kEnemyIdle");
@@ -56,7 +66,7 @@ TEST_F(EnemySceneTest, TheStateLineListsEveryCreatureUntilItIsRemoved) {
     EXPECT_EQ(list.back()["state"], "kEnemyDead");
     EXPECT_LE(list.back()["health"].get<int>(), 0);
     Run(Enemy::kOtherCheckInterval + Enemy::kUnseenRemovalDelay + 0.5);
-    EXPECT_EQ(creatures().size(), EnemyBuilder::StartingPlacements().size());
+    EXPECT_EQ(creatures().size(), EnemyBuilder::StartingPlacements().size() + GroupCreatures());
 }
 
 TEST_F(EnemySceneTest, ACopyOfACreatureTemplateIsACreatureOfItsOwn) {
