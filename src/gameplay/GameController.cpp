@@ -374,9 +374,8 @@ void GameController::CallHelpLabelAgain(bool show) {
 }
 
 void GameController::AskForHelp() {
-    // Family members do not answer calls yet and no creature roams the world, so every call
-    // meets no enemy, which is what the horse's own call answers in that case.
-    AnswerHelpCall(Constants::HelpState::kHelpNoEnemy);
+    auto* horse = player.Get();
+    AnswerHelpCall(horse ? horse->CallFamilyMembers() : Constants::HelpState::kHelpNoEnemy);
 }
 
 void GameController::AnswerHelpCall(Constants::HelpState result) {
