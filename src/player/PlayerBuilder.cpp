@@ -26,7 +26,8 @@ std::shared_ptr<const engine::AudioClip> Clip(const SoundKit* sounds, const std:
     return sounds ? sounds->Find(name) : nullptr;
 }
 
-constexpr float kBallMass = 3.0f;  // kilograms: the throw's impulse sends a ball about 10 m ahead
+constexpr float kBallMass = 3.0f;    // kilograms: the throw's impulse sends a ball about 10 m ahead
+constexpr float kBallBounce = 0.5f;  // a ball hops on landing, and that hop bursts it
 
 // A ball template below `holder` (inactive, so the template itself never flies): the kit's
 // ball with a solid collider, off until thrown, and a kinematic body.
@@ -42,6 +43,7 @@ engine::GameObject& BuildBall(engine::Engine& engine, ModelKit& models, ModelId 
     body.SetMass(kBallMass);
     body.SetKinematic(true);
     body.SetContinuousCollision(true);
+    body.SetBounciness(kBallBounce);
     auto& fireball = ball.AddComponent<Fireball>();
     fireball.myCollider = ball.GetComponent<engine::Collider>();
     fireball.myRigidbody = &body;
