@@ -273,8 +273,9 @@ void GameController::ReduceEnemies(Enemy& /*enemy*/) {
 
 // --- scoring and results ----------------------------------------------------------------------
 
-void GameController::UpdateData(int val, Constants::EnemyType /*type*/, Constants::ExtraType /*extra*/) {
+void GameController::UpdateData(int val, Constants::EnemyType type, Constants::ExtraType /*extra*/) {
     collectedCurrency += val;
+    if (type != Constants::EnemyType::kEnemyNone) ++killsThisRun;
     auto* ui = uiController.Get();
     if (ui) ui->UpdateGameplayCurrencyText(collectedCurrency);
     const int level = Controller::GetLevel();
