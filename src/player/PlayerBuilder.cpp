@@ -64,6 +64,7 @@ RagdollSwitcher* BuildRagdoll(ModelKit& models, engine::GameObject& model, float
     const glm::vec3 size = rest.IsEmpty() ? glm::vec3(1.0f) : rest.max - rest.min;
     auto& box = body.AddComponent<engine::BoxCollider>(size);
     if (!rest.IsEmpty()) box.SetCenter(rest.center() - part->localPosition());
+    box.SetEnabled(false);  // inside the living horse's own body; on once it goes limp
     auto& limb = body.AddComponent<engine::Rigidbody>();
     limb.SetMass(mass);
     limb.SetKinematic(true);
