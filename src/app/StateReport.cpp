@@ -94,9 +94,16 @@ std::string StateReport(engine::Engine& engine) {
         s["onWater"] = horse->isOnWater;
         s["flying"] = horse->isHighFlying;
         s["drinking"] = horse->isDrinking;
+        s["attacking"] = horse->State() == Constants::PlayerState::kPlayerAttacking;
+        s["invincible"] = horse->IsInvincible();
     } else {
-        s["position"] = s["onWater"] = s["flying"] = s["drinking"] = nullptr;
+        s["position"] = s["onWater"] = s["flying"] = s["drinking"] = s["attacking"] = s["invincible"] = nullptr;
     }
+    s["kills"] = game ? json(game->killsThisRun) : json(nullptr);
+    s["powers"] = {{"invincibility", Controller::GetInvincibilites()},
+                   {"healing", Controller::GetHealings()},
+                   {"fireball", Controller::GetFireballs()},
+                   {"lightning", Controller::GetLightenings()}};
 
     const UIController* ui = game ? game->uiController.Get() : nullptr;
     s["energy"] = ui ? Bar(ui->healthSlider) : json(nullptr);

@@ -282,8 +282,9 @@ void GameController::ReduceEnemies(Enemy& enemy) {
 
 // --- scoring and results ----------------------------------------------------------------------
 
-void GameController::UpdateData(int val, Constants::EnemyType /*type*/, Constants::ExtraType /*extra*/) {
+void GameController::UpdateData(int val, Constants::EnemyType type, Constants::ExtraType /*extra*/) {
     collectedCurrency += val;
+    if (type != Constants::EnemyType::kEnemyNone) ++killsThisRun;
     auto* ui = uiController.Get();
     if (ui) ui->UpdateGameplayCurrencyText(collectedCurrency);
     const int level = Controller::GetLevel();
@@ -383,9 +384,8 @@ void GameController::CallHelpLabelAgain(bool show) {
 }
 
 void GameController::AskForHelp() {
-    // Family members do not answer calls yet and no creature roams the world, so every call
-    // meets no enemy, which is what the horse's own call answers in that case.
-    AnswerHelpCall(Constants::HelpState::kHelpNoEnemy);
+    auto* horse = player.Get();
+    AnswerHelpCall(horse ? horse->CallFamilyMembers() : Constants::HelpState::kHelpNoEnemy);
 }
 
 void GameController::AnswerHelpCall(Constants::HelpState result) {

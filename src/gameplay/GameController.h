@@ -182,6 +182,7 @@ public:
     bool canAttackMate = false;    // a newly spawned enemy may go for a family member
     bool isShowingMap = false;     // the full-screen map is open
     int collectedCurrency = 0;     // AP earned in this run
+    int killsThisRun = 0;          // creatures whose reward was reported in this run
     int prevLevel = 0;             // the level when last shown
     Constants::GameState state = Constants::GameState::kGameStateNotStarted;
     Constants::ExtraType adventuresExtra = Constants::ExtraType::kExtraNone;  // always none

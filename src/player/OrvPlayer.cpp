@@ -15,10 +15,21 @@
 #include "engine/core/Random.h"
 #include "engine/graphics/Renderer.h"
 #include "gameplay/GameController.h"
+#include "audio/EffectsHandler.h"
+#include "enemies/Enemy.h"
+#include "player/EnemySearch.h"
+#include "player/Fireball.h"
 #include "player/RagdollSwitcher.h"
 #include "ui/UIController.h"
 
 namespace velmora {
+
+namespace {
+
+// Names of this component's scheduled calls (made once; each names the member it calls).
+const engine::InvokeName kSendBackFamilyMembersCall{"SendBackFamilyMembers"};
+
+}  // namespace
 
 using PlayerState = Constants::PlayerState;
 
@@ -88,6 +99,11 @@ constexpr float kHowlFraction = 0.5f;         // of the howl clip's length, then
 constexpr float kHitIdleMargin = 0.05f;       // seconds after the hit clip, then idle
 constexpr float kInvincibilityPerMagic = 0.5f;  // seconds per magic point
 constexpr float kInvincibilityBase = 4.0f;      // seconds with no magic
+constexpr float kAttackIdleFraction = 0.83f;   // of the swing, then back to idle (or running)
+constexpr float kReleaseFraction = 0.3f;       // of the swing, then the ball leaves the hand
+constexpr float kLightningRadiusFactor = 2.0f; // × attackRadius
+constexpr float kMagicDamageFactor = 0.25f;    // lightning: of attack × magic, fraction dropped
+constexpr int kSpecialEffectDamage = 10;       // energy a caster's effect takes
 constexpr double kGreetingDelay = 0.5;          // seconds after the loading wait
 constexpr float kRandomSoundInterval = 25.0f;   // seconds between random sounds, and before the first
 
@@ -422,6 +438,15 @@ void OrvPlayer::FixedUpdate() {
 
 void OrvPlayer::OnCollisionEnter(const engine::Collision& collision) {
     const std::string tag = collision.tag ? *collision.tag : std::string();
+    // Logs come with the home base; until then a log is touched by nobody.
+    if (tag == "Mushroom") {
+        if (engine::GameObject* mushroom = collision.gameObject.Get()) OnMushroom(*mushroom);
+        return;
+    }
+    if (tag == "SpecialEffect") {
+        OnSpecialEffectContact();
+        return;
+    }
     if (tag != "Terrain" && tag != "Water") return;
 
     if (state == PlayerState::kPlayerJumpingDown) state = PlayerState::kPlayerIdle;
@@ -445,6 +470,21 @@ void OrvPlayer::OnCollisionEnter(const engine::Collision& collision) {
     }
 }
 
+void OrvPlayer::OnMushroom(engine::GameObject& mushroom) {
+    mushroom.SetActive(false);
+    GameController* game = Game();
+    if (!game) return;
+    if (SoundManager* sounds = game->soundManager.Get()) sounds->PlayMushroomSound();
+    game->RefillEverything();
+}
+
+void OrvPlayer::OnSpecialEffectContact() {
+    if (state == PlayerState::kPlayerDead || isInvincible) return;
+    if (Constants::canAttack)
+        if (GameController* game = Game()) game->ApplyPlayerDamage(kSpecialEffectDamage);
+    TakeDamage();
+}
+
 void OrvPlayer::OnCollisionExit(const engine::Collision& collision) {
     if (!collision.tag || *collision.tag != "Water") return;
     if (UIController* ui = Ui()) ui->ShowDrinkButton(false);
@@ -455,6 +495,114 @@ void OrvPlayer::OnCollisionExit(const engine::Collision& collision) {
             if (state == PlayerState::kPlayerRunning) PlayAnimation(kRunSlot);
             else if (state == PlayerState::kPlayerWalking) PlayAnimation(kWalkSlot);
         }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fighting
+
+glm::vec3 OrvPlayer::SearchCentre() const {
+    const engine::Collider* collider = myCollider.Get();
+    return collider && collider->enabled() ? collider->bounds().center : transform().position();
+}
+
+float OrvPlayer::StartSwing() {
+    const int type = Controller::GetPlayerAttackType();
+    Controller::SetPlayerAttackType();
+    float length = -1.0f;
+    if (Is(state, {PlayerState::kPlayerIdle, PlayerState::kPlayerWalking, PlayerState::kPlayerRunning,
+                   PlayerState::kPlayerTakingDamage})) {
+        state = PlayerState::kPlayerAttacking;
+        length = PlayAnimation(type == 1 ? kAttack1Slot : kAttack0Slot);
+    }
+    const float swing = length / attackAnimSpeed;
+    if (swing < 0.0f) return swing;
+    StopRunningSound();
+    if (canFly) targetModelYPos = attackModelYPos;
+    if (auto* body = myRigidbody.Get()) body->SetVelocity(body->velocity() * 0.5f);
+    GoToIdle(kAttackIdleFraction * swing, true);
+    return swing;
+}
+
+void OrvPlayer::Attack() {
+    if (StartSwing() < 0.0f) return;
+    EnemySearch::DamageAround(engine(), SearchCentre(), attackRadius, enemyLayer, damageValue);
+    const int clip = Controller::GetAttackClipIndex();
+    engine::AudioSource* source = attackSource.Get();
+    if (source && clip >= 0 && clip < static_cast<int>(attackingClip.size())) {
+        source->SetClip(attackingClip[static_cast<std::size_t>(clip)]);
+        source->Play();
+    }
+}
+
+void OrvPlayer::ThrowFireBall(const std::string& methodName) {
+    const float swing = StartSwing();
+    if (swing < 0.0f) return;
+    // The release runs by the name it was asked for, from the three the horse has.
+    void (OrvPlayer::*release)() = nullptr;
+    if (methodName == "ReleaseBall") release = &OrvPlayer::ReleaseBall;
+    else if (methodName == "ReleaseGreenBall") release = &OrvPlayer::ReleaseGreenBall;
+    else if (methodName == "ReleaseBlueBall") release = &OrvPlayer::ReleaseBlueBall;
+    if (!release) {
+        spdlog::warn("OrvPlayer: no release named '{}'; nothing is thrown", methodName);
+        return;
+    }
+    Invoke(engine::InvokeName(methodName), kReleaseFraction * swing, [this, release] { (this->*release)(); });
+}
+
+void OrvPlayer::Release(engine::GameObject* ballTemplate) {
+    engine::Transform* hand = throwHandTransform.Get();
+    if (!ballTemplate || !hand) {
+        spdlog::warn("OrvPlayer: no ball template or throwing hand; nothing is thrown");
+        return;
+    }
+    engine::GameObject& ball = engine().Instantiate(*ballTemplate, &hand->gameObject());
+    ball.transform().SetLocalPosition(glm::vec3(0.0f));
+    ball.SetActive(true);
+    if (auto* fireball = ball.GetComponent<Fireball>()) fireball->Throw(transform(), damageValue);
+}
+
+void OrvPlayer::ApplyThunderbolt() {
+    if (GameController* game = Game())
+        if (EffectsHandler* effects = game->effectsHandler.Get()) effects->ShowThunderEffect();
+    const float magic = static_cast<float>(Controller::GetMagicPoints());
+    ApplyMagicDamage(static_cast<int>(static_cast<float>(damageValue) * magic * kMagicDamageFactor));
+}
+
+void OrvPlayer::ApplyMagicDamage(int damage) {
+    EnemySearch::DamageAround(engine(), SearchCentre(), kLightningRadiusFactor * attackRadius, enemyLayer, damage);
+}
+
+Constants::HelpState OrvPlayer::CallFamilyMembers() {
+    using HelpState = Constants::HelpState;
+    if (state == PlayerState::kPlayerDead) return HelpState::kHelpNoEnemy;
+    const glm::vec3 here = transform().position();
+    Enemy* target = nullptr;
+    float best = 0.0f;
+    for (Enemy* enemy : EnemySearch::LivingAround(engine(), SearchCentre(), sphereRadius, enemyLayer)) {
+        if (!enemy->IsVisible()) continue;
+        const float d = glm::distance(here, enemy->transform().position());
+        if (!target || d < best) target = enemy, best = d;
+    }
+    if (!target) return HelpState::kHelpNoEnemy;
+    // Members come from the left, the front, the right and behind. A member not found yet
+    // cannot answer: its call counts as refused, and all four refused means no family.
+    const auto refused = std::count_if(familyMembers.begin(), familyMembers.end(),
+                                       [](const engine::Ref<FamilyMember>& member) { return !member; });
+    return refused < static_cast<long>(familyMembers.size()) ? HelpState::kHelpOn : HelpState::kHelpNoFamily;
+}
+
+void OrvPlayer::SendBackFamilyMembers() {
+    // Found family members go home when the horse dies; no member lives in this world yet,
+    // so every entry of familyMembers is empty and there is nobody to send.
+}
+
+void OrvPlayer::CheckForEnemies() {
+    if (state == PlayerState::kPlayerDead) return;
+    for (Enemy* enemy : EnemySearch::Around(engine(), SearchCentre(), sphereRadius, enemyLayer)) {
+        if (enemy->extra == Constants::ExtraType::kExtraMate) continue;
+        if (enemy->CanProvoke()) enemy->Provoked(false);
+        enemy->IsSafe(false);
     }
 }
 
@@ -493,7 +641,9 @@ void OrvPlayer::Die() {
         }
     }
     isDrinking = false;
+    CancelInvoke(kSendBackFamilyMembersCall);
     CancelInvoke(kPlayRandomSourceCall);
+    Invoke(kSendBackFamilyMembersCall, 1.0f, [this] { SendBackFamilyMembers(); });
     // A negative delay runs on the next frame.
     Invoke(kEnableRagdollCall, std::max(t, 0.0f), [this] { EnableRagdoll(); });
 }
@@ -508,8 +658,11 @@ void OrvPlayer::EnableRagdoll() {
     }
     if (auto* body = myRigidbody.Get()) engine().Destroy(*body);
     if (auto* collider = myCollider.Get()) collider->SetEnabled(false);
-    if (model)
+    if (model) {
         if (auto* box = model->GetComponent<engine::BoxCollider>()) engine().Destroy(*box);
+        // The clips would keep posing the limbs; from here physics moves them.
+        if (auto* anim = model->GetComponent<engine::Animation>()) anim->Stop();
+    }
     ragdoll->EnableRagdoll(true);
 }
 
@@ -518,8 +671,10 @@ void OrvPlayer::ApplyInvincibility() {
     const int seconds =
         static_cast<int>(static_cast<float>(Controller::GetMagicPoints()) * kInvincibilityPerMagic + kInvincibilityBase);
     Invoke(kTurnOffInvincibilityCall, static_cast<float>(seconds), [this] { TurnOffInvincibility(); });
-    if (GameController* game = Game())
-        if (SoundManager* sounds = game->soundManager.Get()) sounds->PlayInvincibilitySound();
+    GameController* game = Game();
+    if (!game) return;
+    if (EffectsHandler* effects = game->effectsHandler.Get()) effects->ShowFloorEffect();
+    if (SoundManager* sounds = game->soundManager.Get()) sounds->PlayInvincibilitySound();
 }
 
 void OrvPlayer::UpdateDamageValue() { damageValue = Controller::GetAttack(); }

@@ -101,6 +101,28 @@ public:
     void IncreaseDrag() {}
     void DecreaseDrag() {}
 
+    // --- fighting ---
+    // Melee: the stored attack type flips on every press; while idle, walking, running or
+    // hurt the horse swings and every living creature within `attackRadius` is hit at once.
+    void Attack();
+    void ShootFire() { ThrowFireBall("ReleaseBall"); }
+    void ThrowGreenFireBall() { ThrowFireBall("ReleaseGreenBall"); }
+    // The swing of Attack without its hit; `methodName` (a release below) runs after 0.3 of
+    // the swing. A horse that cannot swing throws nothing.
+    void ThrowFireBall(const std::string& methodName);
+    void ReleaseBall() { Release(fireballTemplate.Get()); }
+    void ReleaseGreenBall() { Release(greenFireballTemplate.Get()); }
+    void ReleaseBlueBall() { Release(blueFireballTemplate.Get()); }
+    // Lightning: the thunderbolt effect, then int(damage × magic × 0.25) on every living
+    // creature within 2 × `attackRadius`.
+    void ApplyThunderbolt();
+    void ApplyMagicDamage(int damage);
+    // The family attacks the nearest visible living creature within `sphereRadius`.
+    Constants::HelpState CallFamilyMembers();
+    void SendBackFamilyMembers();
+    // Provokes the creatures within `sphereRadius` (mates excepted); all of them lose their safety.
+    void CheckForEnemies();
+
     // --- combat hooks used by the rest of the game ---
     void TakeDamage();
     bool CanTakeDamage() const { return state != PlayerState::kPlayerDead; }
@@ -189,6 +211,11 @@ private:
     engine::Sequence GoToIdleSequence(float delay, bool isForcing);
     engine::Sequence GoToIdleForcedSequence(float delay);
     engine::Sequence StartingSoundSequence();
+    float StartSwing();  // steps 1 to 5 of an attack; the swing's length in seconds, negative when refused
+    void Release(engine::GameObject* ballTemplate);
+    glm::vec3 SearchCentre() const;  // the centre of the horse's collider bounds
+    void OnSpecialEffectContact();
+    void OnMushroom(engine::GameObject& mushroom);
 
     engine::SequenceHandle goToIdleForced_ = 0;   // the pending forced return; 0 for none
     engine::Ref<SoundManager> volumeSource_;       // where HandleAdjustVolume is subscribed

@@ -8,7 +8,11 @@
 #include "engine/graphics/Camera.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/animation/Animation.h"
+#include "engine/core/Layers.h"
 #include "player/CameraLookAt.h"
+#include "player/Fireball.h"
+#include "player/RagdollSwitcher.h"
 #include "player/OrvCamera.h"
 #include "player/OrvPlayer.h"
 #include "world/models/ModelKit.h"
@@ -20,6 +24,51 @@ namespace {
 
 std::shared_ptr<const engine::AudioClip> Clip(const SoundKit* sounds, const std::string& name) {
     return sounds ? sounds->Find(name) : nullptr;
+}
+
+constexpr float kBallMass = 3.0f;    // kilograms: the throw's impulse sends a ball about 10 m ahead
+constexpr float kBallBounce = 0.5f;  // a ball hops on landing, and that hop bursts it
+
+// A ball template below `holder` (inactive, so the template itself never flies): the kit's
+// ball with a solid collider, off until thrown, and a kinematic body.
+engine::GameObject& BuildBall(engine::Engine& engine, ModelKit& models, ModelId id, engine::GameObject& holder) {
+    ModelKit::Options options;
+    options.parent = &holder;
+    engine::GameObject& ball = models.Build(engine, id, options);
+    if (auto* collider = ball.GetComponent<engine::Collider>()) {
+        collider->SetTrigger(false);  // it bounces on the ground
+        collider->SetEnabled(false);
+    }
+    auto& body = ball.AddComponent<engine::Rigidbody>();
+    body.SetMass(kBallMass);
+    body.SetKinematic(true);
+    body.SetContinuousCollision(true);
+    body.SetBounciness(kBallBounce);
+    auto& fireball = ball.AddComponent<Fireball>();
+    fireball.myCollider = ball.GetComponent<engine::Collider>();
+    fireball.myRigidbody = &body;
+    if (engine::Transform* flame = ModelKit::FindPart(ball, "FireballEffect")) fireball.fireballEffect = &flame->gameObject();
+    if (engine::Transform* burst = ModelKit::FindPart(ball, "ExplosionEffect")) fireball.explosionEffect = &burst->gameObject();
+    const int effects = engine::Layers::NameToLayer("Effects");
+    if (effects >= 0) ball.SetLayerRecursively(effects);
+    return ball;
+}
+
+// The limp body of a dead horse: the model's "Body" part (legs, neck and wings hang below it)
+// gets a box around the body and a body of its own, held by the animation until death.
+RagdollSwitcher* BuildRagdoll(ModelKit& models, engine::GameObject& model, float mass) {
+    engine::Transform* part = ModelKit::FindPart(model, "Body");
+    if (!part) return nullptr;
+    const engine::Aabb rest = models.RestBounds(ModelId::Horse, true);
+    engine::GameObject& body = part->gameObject();
+    const glm::vec3 size = rest.IsEmpty() ? glm::vec3(1.0f) : rest.max - rest.min;
+    auto& box = body.AddComponent<engine::BoxCollider>(size);
+    if (!rest.IsEmpty()) box.SetCenter(rest.center() - part->localPosition());
+    box.SetEnabled(false);  // inside the living horse's own body; on once it goes limp
+    auto& limb = body.AddComponent<engine::Rigidbody>();
+    limb.SetMass(mass);
+    limb.SetKinematic(true);
+    return &body.AddComponent<RagdollSwitcher>();
 }
 
 }  // namespace
@@ -85,6 +134,13 @@ OrvPlayer& PlayerBuilder::BuildHorse(engine::Engine& engine, ModelKit& models, c
     player.homeTransform = &home.transform();
     player.myRenderer = ModelKit::Renderers(model);
     player.mats = models.skins();
+    player.ragdollSwitcher = BuildRagdoll(models, model, settings.mass);
+
+    engine::GameObject& balls = engine.CreateObject("BallTemplates");
+    balls.SetActive(false);
+    player.fireballTemplate = &BuildBall(engine, models, ModelId::FireBall, balls);
+    player.greenFireballTemplate = &BuildBall(engine, models, ModelId::GreenBall, balls);
+    player.blueFireballTemplate = &BuildBall(engine, models, ModelId::BlueBall, balls);
     return player;
 }
 

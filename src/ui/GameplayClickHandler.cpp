@@ -1,7 +1,11 @@
 #include "ui/GameplayClickHandler.h"
 
 #include "data/Controller.h"
+#include <spdlog/spdlog.h>
+
 #include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "player/OrvCamera.h"
 #include "gameplay/GameController.h"
 #include "player/OrvPlayer.h"
 #include "services/AdsManager.h"
@@ -31,7 +35,93 @@ bool Playing() {
     return gc && gc->CanInteract() && gc->HasGameStarted();
 }
 
+// Store hosts of the links (build settings).
+constexpr std::string_view kAppStoreHost = "apps.apple.com";
+constexpr std::string_view kAmazonHost = "www.amazon.com";
+constexpr std::string_view kGooglePlayHost = "play.google.com";
+constexpr float kModernStoreIosVersion = 7.0f;  // from here the App Store has its own app pages
+
+std::string Cat(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::string_view p : parts) out += p;
+    return out;
+}
+
+// Links leave the game through the platform's opener; the store apps' own schemes
+// (market://, amzn://, itms-apps://) belong to the phone builds' stores and are refused here.
+void OpenLink(const std::string& url) {
+    if (url.empty()) {
+        spdlog::info("No store page to open on this platform.");
+        return;
+    }
+    if (url.rfind("https://", 0) != 0) {
+        spdlog::warn("Not opening '{}': only https:// links leave the game.", url);
+        return;
+    }
+    auto& platform = engine::Platform::Get();
+    if (platform.openUrl) platform.openUrl(url);
+}
+
 }  // namespace
+
+void GameplayClickHandler::AttackClicked() {
+    if (OrvPlayer* player = Player(); player && Playing()) player->Attack();
+}
+
+void GameplayClickHandler::CameraClicked() {
+    engine::GameObject* camera = engine().FindWithTag("MainCamera");
+    OrvCamera* follow = camera ? camera->GetComponent<OrvCamera>() : nullptr;
+    if (!follow) return;
+    using CameraState = Constants::CameraState;
+    if (follow->state == CameraState::kCameraBack) {
+        follow->state = CameraState::kCameraRotating;
+        follow->targetState = CameraState::kCameraTop;
+    } else if (follow->state == CameraState::kCameraTop) {
+        follow->state = CameraState::kCameraRotating;
+        follow->targetState = CameraState::kCameraBack;
+    }
+}
+
+std::string GameplayClickHandler::GetRateURL() {
+    switch (engine::Platform::Get().kind) {
+        case engine::PlatformKind::Android:
+            return Controller::isAmazon ? Cat({"amzn://apps/android?p=", Controller::amazonPackageName})
+                                        : Cat({"market://details?id=", Controller::googlePackageName});
+        case engine::PlatformKind::IOS:
+            if (Controller::GetiOSVersion() >= kModernStoreIosVersion)
+                return Cat({"itms-apps://", kAppStoreHost, "/app/id", Controller::appleId});
+            return Cat({"itms-apps://", kAppStoreHost,
+                        "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=",
+                        Controller::appleId});
+        case engine::PlatformKind::Desktop: break;
+    }
+    return {};
+}
+
+std::string GameplayClickHandler::GetShareURL() {
+    switch (engine::Platform::Get().kind) {
+        case engine::PlatformKind::Android:
+            return Controller::isAmazon
+                       ? Cat({"http://", kAmazonHost, "/gp/mas/dl/android?", Controller::amazonPackageName})
+                       : Cat({"https://", kGooglePlayHost, "/store/apps/details?id=", Controller::googlePackageName});
+        case engine::PlatformKind::IOS: return Cat({"https://", kAppStoreHost, "/app/id", Controller::appleId});
+        case engine::PlatformKind::Desktop: break;
+    }
+    return {};
+}
+
+std::string GameplayClickHandler::ShareText() { return std::string(Controller::shareMsg) + GetShareURL(); }
+
+void GameplayClickHandler::GoToRate() { OpenLink(GetRateURL()); }
+
+void GameplayClickHandler::LikeUsPressed() { OpenLink(std::string(Controller::facebookPageURL)); }
+
+void GameplayClickHandler::SharePressed() {
+    // The phones' share sheets are reached through their native bridges; with no bridge in
+    // this build there is no sheet to show, which is what a desktop shows too.
+    if (!engine::Platform::Get().IsPhone()) return;
+    spdlog::info("No share sheet on this device; not shared: {}", ShareText());
+}
 
 void GameplayClickHandler::PauseClicked() {
     if (!Playing()) return;

@@ -3,6 +3,8 @@
 // each handler forwards the press to the game controller, the heads-up display or the horse.
 // No state of its own.
 
+#include <string>
+
 #include "engine/core/Component.h"
 
 namespace velmora {
@@ -27,6 +29,7 @@ public:
     void FlyReleased();
 
     // --- the horse ---
+    void AttackClicked();  // only while playing
     void DoubleRunPressed();
     void DoubleRunReleased();
 
@@ -50,8 +53,24 @@ public:
     void SFXValueChanged();
     void PersistSoundValues();
 
-    // --- ads ---
+    // --- camera ---
+    // Back view ↔ top view; ignored while the camera starts or is already turning.
+    void CameraClicked();
+
+    // --- ads, store and social links ---
     void ShowMoreGames();  // a forced interstitial; the result is ignored
+    void GoToRate();       // opens GetRateURL()
+    void LikeUsPressed();  // opens the game's social page
+    // Shares the message followed by GetShareURL() through the phone's share sheet; nothing
+    // on the desktop, nor while no share sheet is there.
+    void SharePressed();
+    // The store page on which the player rates the game, for the platform the game runs on;
+    // empty on the desktop.
+    static std::string GetRateURL();
+    // The store web page a shared message links to; empty on the desktop.
+    static std::string GetShareURL();
+    // The text SharePressed shares.
+    static std::string ShareText();
 };
 
 }  // namespace velmora

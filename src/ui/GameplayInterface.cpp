@@ -258,6 +258,9 @@ engine::ui::Button& InterfaceBuilder::BuildGameplayControls(GameObject& defaultU
     auto& call = MakeButton(engine, "callButton", &gameUI, "Call\n[C]", kBottomRight, kBottomRight,
                             {-230.0f, 210.0f}, {150.0f, 100.0f}, kButtonColor, 26.0f);
     OnClick(call, click, &GameplayClickHandler::CallClicked);
+    auto& attack = MakeButton(engine, "attackButton", &gameUI, "Attack\n[F]", kBottomRight, kBottomRight,
+                              {-400.0f, 40.0f}, {150.0f, 150.0f}, kButtonColor, 28.0f);
+    OnClick(attack, click, &GameplayClickHandler::AttackClicked);
 
     struct PowerButton {
         const char* name;
@@ -713,6 +716,7 @@ void InterfaceBuilder::BindKeys(InterfaceBindings& bindings, MenuTabs& tabs, Gam
         {"doubleRunButton", Kind::Hold, {Key::LeftShift, Key::RightShift}, {pad::RightShoulder}, "Run twice as fast (hold)", {}},
         {"drinkButton", Kind::Hold, {Key::E}, {pad::West}, "Drink in water (hold)", {}},
         {"callButton", Kind::Tap, {Key::C}, {pad::North}, "Call the family", {}},
+        {"attackButton", Kind::Tap, {Key::F}, {pad::East}, "Attack", {}},
         {"invincibilityButton", Kind::Tap, {Key::Alpha1}, {pad::DpadUp}, "Invincibility", {}},
         {"healButton", Kind::Tap, {Key::Alpha2}, {pad::DpadRight}, "Heal", {}},
         {"fireballButton", Kind::Tap, {Key::Alpha3}, {pad::DpadDown}, "Fireball", {}},

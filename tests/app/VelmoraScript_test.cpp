@@ -240,4 +240,30 @@ TEST(VelmoraScript, TheDemoRunReachesWaterAndDrinksTheBarFull) {
     EXPECT_EQ(states.back()["gameState"], "kGameStateStarted");
 }
 
+TEST(VelmoraScript, TheFightKillsACreatureAndEarnsItsReward) {
+    TestDir dir;
+    const auto fight = std::filesystem::path(VELMORA_SOURCE_DIR) / "scripts" / "fight.script";
+    const ProgramResult r = Velmora({"--headless", "--seed", "1", "--data-dir", (dir.Path() / "saves").string(),
+                                     "--script", fight.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<nlohmann::json> states;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(states.size(), 3u) << r.output;
+
+    const auto& before = states[1];
+    ASSERT_FALSE(before["creatures"].empty()) << r.output;
+    EXPECT_EQ(before["kills"], 0);
+    EXPECT_EQ(before["ap"], 0);
+    const auto& after = states[2];
+    int dead = 0;
+    for (const auto& c : after["creatures"]) dead += c["state"] == "kEnemyDead";
+    EXPECT_GE(dead, 1) << r.output;
+    EXPECT_EQ(after["kills"], dead);
+    EXPECT_GT(after["ap"].get<int>(), 0);
+    EXPECT_EQ(after["ap"], after["totalAp"]);
+    EXPECT_DOUBLE_EQ(after["energy"].get<double>(), 250.0);  // the full bar (strength 250)
+}
+
 }  // namespace

@@ -366,6 +366,8 @@ protected:
             limbCollider = &limb.AddComponent<engine::SphereCollider>(0.5f);
             limbBody = &limb.AddComponent<engine::Rigidbody>();
             player->ragdollSwitcher = &player->model->AddComponent<RagdollSwitcher>();
+        } else {
+            player->ragdollSwitcher.Reset();  // a model without limb physics keeps its body
         }
         Steps(1);
         Release();

@@ -106,6 +106,8 @@ void PhysicsWorld::Attach(Collider& c) {
     object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                               (c.isTrigger_ ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
     object->setFriction(kFriction);
+    // Restitutions multiply: fixed colliders pass the body's own bounciness on unchanged.
+    object->setRestitution(1.0f);
     object->setWorldTransform(ToBt(c.ShapeWorldPosition(scale), t.rotation()));
     world_->addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
     c.object_ = std::move(object);
@@ -236,7 +238,7 @@ void PhysicsWorld::ConfigureBody(Rigidbody& rb) {
     }
     b.setDamping(0.0f, 0.0f);  // drag is applied per step: v *= 1 / (1 + drag × dt)
     b.setFriction(kFriction);
-    b.setRestitution(0.0f);
+    b.setRestitution(rb.bounciness_);
     rb.ApplyFactors();
 }
 

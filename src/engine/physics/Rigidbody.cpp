@@ -78,6 +78,16 @@ void Rigidbody::SetMass(float kilograms) {
     }
 }
 
+void Rigidbody::SetBounciness(float share) {
+    if (!(share >= 0.0f && share <= 1.0f)) {
+        spdlog::warn("Rigidbody on '{}': bounciness {} is not between 0 and 1; kept {}", gameObject().name(), share,
+                     bounciness_);
+        return;
+    }
+    bounciness_ = share;
+    if (body_) body_->setRestitution(share);
+}
+
 void Rigidbody::SetDrag(float perSecond) {
     if (!(perSecond >= 0.0f) || !std::isfinite(perSecond)) {
         spdlog::warn("Rigidbody on '{}': drag {} is not a number >= 0; kept {}", gameObject().name(), perSecond, drag_);

@@ -45,6 +45,10 @@ public:
     void SetMass(float kilograms);  // must be > 0; anything else is refused with a message
     float drag() const { return drag_; }
     void SetDrag(float perSecond);  // >= 0
+    // Share of the speed along the contact normal kept when the body bounces off something
+    // fixed (0: no bounce, the default; 1: a full bounce). Between two bodies the shares multiply.
+    float bounciness() const { return bounciness_; }
+    void SetBounciness(float share);  // 0..1
     float angularDrag() const { return angularDrag_; }
     void SetAngularDrag(float perSecond);  // >= 0
     bool useGravity() const { return useGravity_; }
@@ -102,6 +106,7 @@ private:
     // Settings (copied).
     float mass_ = 1.0f;          // kilograms
     float drag_ = 0.0f;          // per second
+    float bounciness_ = 0.0f;    // 0..1
     float angularDrag_ = 0.05f;  // per second
     bool useGravity_ = true;
     bool isKinematic_ = false;
