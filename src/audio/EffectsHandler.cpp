@@ -106,16 +106,11 @@ void EffectsHandler::HideHeartEffect() {
 void EffectsHandler::RegisterForVolumeEvents() {
     GameController* game = GameController::SharedController();
     SoundManager* sounds = game ? game->soundManager.Get() : nullptr;
-    if (!sounds || volumeSubscription_ != 0) return;
-    volumeSource_.Reset(sounds);
-    volumeSubscription_ = sounds->AdjustVolume.Subscribe([this](float volume) { HandleAdjustVolume(volume); }, this);
+    volume_.Follow(sounds, this, [this](float volume) { HandleAdjustVolume(volume); });
 }
 
 void EffectsHandler::UnRegisterForVolumeEvents() {
-    if (SoundManager* sounds = volumeSource_.Get(); sounds && volumeSubscription_ != 0)
-        sounds->AdjustVolume.Unsubscribe(volumeSubscription_);
-    volumeSubscription_ = 0;
-    volumeSource_.Reset();
+    volume_.Stop();
 }
 
 void EffectsHandler::SetSourceVolume(engine::GameObject* object, float volume) {

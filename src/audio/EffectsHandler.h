@@ -14,6 +14,7 @@
 
 #include <vector>
 
+#include "audio/VolumeFollower.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -70,8 +71,7 @@ private:
 
     void PlayThunder();
 
-    engine::Ref<SoundManager> volumeSource_;  // whose AdjustVolume we follow
-    engine::SubscriptionId volumeSubscription_ = 0;  // 0: not subscribed
+    VolumeFollower volume_;  // our HandleAdjustVolume on the sound manager's AdjustVolume
     engine::SubscriptionId thunderSubscription_ = 0;  // to the lightning's onThunder; 0: none
 };
 

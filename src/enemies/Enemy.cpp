@@ -709,16 +709,11 @@ void Enemy::RegisterForVolumeEvents() {
     if (state == EnemyState::kEnemyDead) return;  // a failed placement dies before this comes
     GameController* game = Game();
     SoundManager* sounds = game ? game->soundManager.Get() : nullptr;
-    if (!sounds || volumeSubscription_ != 0) return;
-    volumeSource_.Reset(sounds);
-    volumeSubscription_ = sounds->AdjustVolume.Subscribe([this](float volume) { HandleAdjustVolume(volume); }, this);
+    volume_.Follow(sounds, this, [this](float volume) { HandleAdjustVolume(volume); });
 }
 
 void Enemy::UnRegisterForVolumeEvents() {
-    if (SoundManager* sounds = volumeSource_.Get(); sounds && volumeSubscription_ != 0)
-        sounds->AdjustVolume.Unsubscribe(volumeSubscription_);
-    volumeSubscription_ = 0;
-    volumeSource_.Reset();
+    volume_.Stop();
 }
 
 void Enemy::HandleAdjustVolume(float volume) {

@@ -24,6 +24,7 @@
 #include <glm/glm.hpp>
 
 #include "data/Constants.h"
+#include "audio/VolumeFollower.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
@@ -229,8 +230,7 @@ private:
     void EnableRagdollNow();
     engine::Sequence TurnOffRenderer();
 
-    engine::Ref<SoundManager> volumeSource_;  // whose AdjustVolume we follow
-    engine::SubscriptionId volumeSubscription_ = 0;
+    VolumeFollower volume_;  // our HandleAdjustVolume on the sound manager's AdjustVolume
     bool placed_ = true;  // the last Init found ground (hand-placed creatures always do)
     float bodyMass_ = 1.0f;  // kilograms: the rigid body's, for the one a pooled creature gets back
     double diedAt_ = 0.0;    // game time of the last Die

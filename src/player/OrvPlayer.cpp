@@ -754,16 +754,11 @@ engine::AudioSource* OrvPlayer::GetAudioSource(const AudioClipPtr& clip, float v
 void OrvPlayer::RegisterForVolumeEvents() {
     GameController* game = Game();
     SoundManager* sounds = game ? game->soundManager.Get() : nullptr;
-    if (!sounds || volumeSubscription_ != 0) return;
-    volumeSource_.Reset(sounds);
-    volumeSubscription_ = sounds->AdjustVolume.Subscribe([this](float volume) { HandleAdjustVolume(volume); }, this);
+    volume_.Follow(sounds, this, [this](float volume) { HandleAdjustVolume(volume); });
 }
 
 void OrvPlayer::UnRegisterForVolumeEvents() {
-    if (SoundManager* sounds = volumeSource_.Get(); sounds && volumeSubscription_ != 0)
-        sounds->AdjustVolume.Unsubscribe(volumeSubscription_);
-    volumeSubscription_ = 0;
-    volumeSource_.Reset();
+    volume_.Stop();
 }
 
 void OrvPlayer::HandleAdjustVolume(float volume) {

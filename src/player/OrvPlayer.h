@@ -17,6 +17,7 @@
 #include <glm/glm.hpp>
 
 #include "data/Constants.h"
+#include "audio/VolumeFollower.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
@@ -218,8 +219,7 @@ private:
     void OnMushroom(engine::GameObject& mushroom);
 
     engine::SequenceHandle goToIdleForced_ = 0;   // the pending forced return; 0 for none
-    engine::Ref<SoundManager> volumeSource_;       // where HandleAdjustVolume is subscribed
-    engine::SubscriptionId volumeSubscription_ = 0;
+    VolumeFollower volume_;  // our HandleAdjustVolume on the sound manager's AdjustVolume
     bool limpOnLanding_ = false;  // the limp step came while the dead horse was still in the air
 };
 
