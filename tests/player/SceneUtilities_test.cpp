@@ -129,16 +129,19 @@ TEST_F(SceneUtilitiesTest, RotatorTurnsAboutItsOwnRightThenUpAxesOnGameTime) {
         const char* name;
         float right, up;  // degrees per second
         float timeScale;
+        float yaw;          // degrees the object starts turned by
         glm::vec3 forward;  // after one second
     };
     const Case cases[] = {
-        {"about right: nose goes down", 90.0f, 0.0f, 1.0f, {0.0f, -1.0f, 0.0f}},
-        {"about up: nose goes right", 0.0f, 90.0f, 1.0f, {1.0f, 0.0f, 0.0f}},
-        {"paused", 90.0f, 90.0f, 0.0f, {0.0f, 0.0f, 1.0f}},
+        {"about right: nose goes down", 90.0f, 0.0f, 1.0f, 0.0f, {0.0f, -1.0f, 0.0f}},
+        {"about its own right when facing east: nose still goes down", 90.0f, 0.0f, 1.0f, 90.0f, {0.0f, -1.0f, 0.0f}},
+        {"about up: nose goes right", 0.0f, 90.0f, 1.0f, 0.0f, {1.0f, 0.0f, 0.0f}},
+        {"paused", 90.0f, 90.0f, 0.0f, 0.0f, {0.0f, 0.0f, 1.0f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::GameObject& o = engine.CreateObject("Spinner");
+        o.transform().SetEulerAngles({0.0f, c.yaw, 0.0f});
         auto& r = o.AddComponent<Rotator>();
         r.rightSpeed = c.right;
         r.upSpeed = c.up;
