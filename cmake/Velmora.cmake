@@ -6,6 +6,10 @@ function(velmora_options target)
   if(VELMORA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # Debug information compressed in objects and programs: a debug build with sanitizers is
+  # about a third of the size on disk, and debuggers and sanitizer reports read it as before.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
+  target_link_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
   if(VELMORA_FUZZ)
     # Coverage for libFuzzer in every library; the fuzz targets add the fuzzer's main.
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
