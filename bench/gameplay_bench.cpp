@@ -8,10 +8,13 @@
 //     on its own and printed, the benchmark times the loads after it;
 //   - leaving the scene: Engine::Clear, and a reload of the scene from a running one (the
 //     leave and the build together, as a new run does).
+//   - a frame of the fight: the same run with the whole creature pool out and fighting (see
+//     Fight below), and its speed-up;
 // Every figure is CPU time of the whole process; pin it to one core (`taskset -c N`).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +42,9 @@
 #include "engine/ui/Interface.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameplayScene.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyGenerator.h"
+#include "player/Fireball.h"
 #include "player/OrvPlayer.h"
 
 #include "WindowedFrame.h"
@@ -128,6 +134,22 @@ public:
         if (!Running()) Fail("the horse does not run");
     }
 
+    // Starts the run (as StartRunning) and puts the whole creature pool out around the horse.
+    void StartFighting() {
+        StartRunning();
+        fight_.Begin();
+        // Up to a simulated minute for the pool to go out: a creature that lands on no
+        // fitting ground is handed back and placed again at the next try.
+        for (int i = 0; i < 3600 && fight_.CreaturesOut() < fight_.PoolSize(); ++i) FightFrame();
+        if (fight_.CreaturesOut() < fight_.PoolSize() / 2) Fail("the spawner did not put the pool out");
+        fight_.ResetCounters();
+    }
+    // One frame of the fight.
+    void FightFrame() {
+        Frame();
+        fight_.Step(engine_, ++fightFrame_);
+    }
+
     bool Running() const {
         const GameController* game = GameController::SharedController();
         const OrvPlayer* horse = game ? game->player.Get() : nullptr;
@@ -140,7 +162,89 @@ public:
         std::exit(1);
     }
 
+    // The fight kept going, in cycles of three seconds: the horse swings at 0 s and 1 s and
+    // throws a fire ball at 2 s, and calls lightning every 10 s; its bars are topped up every
+    // 2 s so the bites never end the run. Once a second every idle creature out is provoked
+    // (as the horse's search does to those within its reach): the attackers chase and bite,
+    // the others flee. The creatures the horse kills go limp, are handed back once out of
+    // sight, and the spawner is asked every second to put the free ones out again (as its
+    // timer would, only more often), so the whole pool stays out and fighting.
+    class Fight {
+    public:
+        static constexpr std::int64_t kCycleFrames = 180, kLightningFrames = 600;
+        static constexpr std::int64_t kRefillFrames = 120, kSecondFrames = 60, kSampleFrames = 600;
+
+        void Begin() {
+            const GameController* game = GameController::SharedController();
+            generator_ = game ? game->enemyGenerator.Get() : nullptr;
+            if (!generator_) Fail("the scene has no spawner");
+        }
+        void Step(engine::Engine& engine, std::int64_t frame) {
+            GameController* game = GameController::SharedController();
+            OrvPlayer* horse = game ? game->player.Get() : nullptr;
+            if (!horse) return;
+            if (frame % kSecondFrames == 0) {
+                PlaceFree();
+                for (const engine::Ref<Enemy>& ref : generator_->enemyList)
+                    if (Enemy* e = ref.Get(); e && e->CanProvoke()) e->Provoked(false);
+            }
+            if (frame % kRefillFrames == 0) game->RefillEverything();
+            const std::int64_t inCycle = frame % kCycleFrames;
+            if (inCycle == 0 || inCycle == kSecondFrames) horse->Attack();
+            if (inCycle == 2 * kSecondFrames) horse->ShootFire();
+            if (frame % kLightningFrames == kLightningFrames / 3) horse->ApplyThunderbolt();
+            if (horse->State() == Constants::PlayerState::kPlayerDead) ++horseDead_;
+            Count();
+            // Balls in the world, sampled every 10 s: a search of every object costs about as
+            // much as a frame, and sampled every second it added 3 % to the figure.
+            if (frame % kSampleFrames == 1) {
+                balls_ += static_cast<std::int64_t>(engine.FindObjectsOfType<Fireball>().size());
+                ++ballSamples_;
+            }
+        }
+        void ResetCounters() { engaged_ = bodies_ = balls_ = out_ = horseDead_ = frames_ = ballSamples_ = 0; }
+        int CreaturesOut() const { return generator_->totalEnemies; }
+        int PoolSize() const { return generator_->maxEnemies; }
+        void Report(benchmark::State& state) const {
+            const double n = frames_ > 0 ? static_cast<double>(frames_) : 1.0;
+            const GameController* game = GameController::SharedController();
+            state.counters["out"] = static_cast<double>(out_) / n;           // creatures out of the pool
+            state.counters["engaged"] = static_cast<double>(engaged_) / n;   // chasing, fleeing or biting
+            state.counters["bodies"] = static_cast<double>(bodies_) / n;     // dead, not yet handed back
+            state.counters["balls"] = static_cast<double>(balls_) / std::max<double>(1.0, static_cast<double>(ballSamples_));      // thrown balls in the world
+            state.counters["kills"] = game ? static_cast<double>(game->killsThisRun) : 0.0;
+            state.counters["horse_dead"] = static_cast<double>(horseDead_);  // frames; should stay 0
+        }
+
+    private:
+        void PlaceFree() {
+            while (generator_->FreeCount() > 0 && generator_->totalEnemies < generator_->maxEnemies) {
+                const int before = generator_->totalEnemies;
+                generator_->PlaceEnemies(false, -1);
+                if (generator_->totalEnemies == before) break;  // no slot took one this time
+            }
+        }
+        void Count() {
+            for (const engine::Ref<Enemy>& ref : generator_->enemyList) {
+                const Enemy* e = ref.Get();
+                if (!e) continue;
+                const auto s = e->State();
+                if (s == Constants::EnemyState::kEnemyRunning || s == Constants::EnemyState::kEnemyAttacking) ++engaged_;
+                if (s == Constants::EnemyState::kEnemyDead) ++bodies_;
+            }
+            out_ += generator_->totalEnemies;
+            ++frames_;
+        }
+
+        EnemyGenerator* generator_ = nullptr;
+        std::int64_t engaged_ = 0, bodies_ = 0, balls_ = 0, out_ = 0, horseDead_ = 0, frames_ = 0, ballSamples_ = 0;
+    };
+
+    const Fight& fight() const { return fight_; }
+
 private:
+    Fight fight_;
+    std::int64_t fightFrame_ = 0;
     engine::ManualClock clock_;
     std::unique_ptr<engine::StoredSettings> store_;
     engine::Engine engine_{clock_};
@@ -182,6 +286,18 @@ void BM_GameplayFrameRunning(benchmark::State& state) {
     state.counters["tests_per_frame"] = benchmark::Counter(frustumTests, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GameplayFrameRunning)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->MinTime(5.0);
+
+// A frame of the fight: the horse running its circle under the joystick with the whole
+// creature pool out (20 creatures), chasing, fleeing and biting it, dying and lying limp,
+// the horse swinging, throwing balls and calling lightning (Session::Fight).
+void BM_GameplayFrameFighting(benchmark::State& state) {
+    Session session;
+    session.StartFighting();
+    for (auto _ : state) session.FightFrame();
+    state.counters["speedup"] = benchmark::Counter(kFrame, benchmark::Counter::kIsIterationInvariantRate);
+    session.fight().Report(state);
+}
+BENCHMARK(BM_GameplayFrameFighting)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->MinTime(5.0);
 
 // The same scene standing still under the open in-game menu (paused): what is left when
 // nothing moves.
@@ -236,20 +352,13 @@ void BM_GameplaySceneReload(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplaySceneReload)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2.0);
 
-// The same running frame in a 1280 × 720 window on whatever OpenGL the display offers (on a
-// machine without a GPU, Mesa's llvmpipe): our own CPU time per frame, split as the render
-// benchmark splits it (WindowedFrame.h), and the frame rate. Skipped without a display; run it under
-//   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 .../gameplay_bench
-//       --benchmark_filter=Windowed
-// Times here are wall-clock on the main thread (llvmpipe draws on threads of its own).
-void BM_GameplayFrameWindowed(benchmark::State& state) {
+// A 1280 × 720 window; false, and the benchmark skipped, without a display or a window.
+bool OpenWindow(engine::Window& window, benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         state.SkipWithError("no display");
-        return;
+        return false;
     }
-    Session session;
-    engine::Window window;
     engine::WindowOptions options;
     options.title = "Velmora gameplay benchmark";
     options.width = 1280;
@@ -258,8 +367,21 @@ void BM_GameplayFrameWindowed(benchmark::State& state) {
     options.resizable = false;
     if (const std::string error = window.Open(options); !error.empty()) {
         state.SkipWithError(error.c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+// The same running frame in a 1280 × 720 window on whatever OpenGL the display offers (on a
+// machine without a GPU, Mesa's llvmpipe): our own CPU time per frame, split as the render
+// benchmark splits it (WindowedFrame.h), and the frame rate. Skipped without a display; run it under
+//   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 .../gameplay_bench
+//       --benchmark_filter=Windowed
+// Times here are wall-clock on the main thread (llvmpipe draws on threads of its own).
+void BM_GameplayFrameWindowed(benchmark::State& state) {
+    Session session;
+    engine::Window window;
+    if (!OpenWindow(window, state)) return;
     session.StartRunning();
     benchkit::WindowedFrames frames;
     std::int64_t notRunning = 0;
@@ -272,6 +394,20 @@ void BM_GameplayFrameWindowed(benchmark::State& state) {
     state.counters["not_running"] = static_cast<double>(notRunning);
 }
 BENCHMARK(BM_GameplayFrameWindowed)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(10.0);
+
+// The fight's frame (BM_GameplayFrameFighting) in the same window, timed the same way.
+void BM_GameplayFightWindowed(benchmark::State& state) {
+    Session session;
+    engine::Window window;
+    if (!OpenWindow(window, state)) return;
+    session.StartFighting();
+    benchkit::WindowedFrames frames;
+    for (auto _ : state) frames.Frame(session.engine(), window, [&session] { session.FightFrame(); });
+    frames.Report(state);
+    state.counters["visible"] = window.renderer().stats().visible;
+    session.fight().Report(state);
+}
+BENCHMARK(BM_GameplayFightWindowed)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(10.0);
 
 }  // namespace
 

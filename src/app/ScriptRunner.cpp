@@ -18,6 +18,7 @@ namespace velmora {
 
 namespace {
 constexpr int kJoystickFinger = 90;     // touch id of the scripted joystick drag
+constexpr float kLandInside = 0.99f;    // of the pad's radius: the farthest a scripted drag lands
 constexpr int kFirstButtonFinger = 100;  // touch ids of held buttons count up from here
 }  // namespace
 
@@ -25,6 +26,10 @@ ScriptRunner::ScriptRunner(engine::Engine& engine, Script script, std::FILE* out
     : engine_(engine), script_(std::move(script)), out_(out), screenshot_(std::move(screenshot)) {}
 
 bool ScriptRunner::BeforeFrame() {
+    if (joystickMovePending_) {
+        engine::Input::Of(engine_).InjectTouch(kJoystickFinger, engine::TouchPhase::Moved, joystickAt_);
+        joystickMovePending_ = false;
+    }
     while (!over_) {
         if (waitFrames_ > 0) {
             --waitFrames_;
@@ -66,7 +71,7 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
         case Kind::JoystickRelease:
             // The finger comes up where it is, even if the pad has been hidden under it since.
             if (joystickHeld_) input.InjectTouch(kJoystickFinger, engine::TouchPhase::Ended, joystickAt_);
-            joystickHeld_ = false;
+            joystickHeld_ = joystickMovePending_ = false;
             return true;
 
         case Kind::Joystick: {
@@ -79,13 +84,17 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
             joystickAt_ = target;
             if (joystickHeld_) {
                 input.InjectTouch(kJoystickFinger, engine::TouchPhase::Moved, target);
+                joystickMovePending_ = false;
             } else {
-                // A drag starts inside the pad; the pad reads a deflection beyond its rim as
-                // full deflection in that direction, as it would from the finger's spot.
+                // A drag starts inside the pad: a finger landing on the rim itself can miss the
+                // pad by rounding (then the stick never takes it), so one asked for at or past
+                // the rim lands just inside it and moves out to its spot in the next frame (a
+                // landing and a move in one frame read as a move of a finger never landed). The
+                // pad reads a deflection beyond its rim as full deflection in that direction.
                 const float length = glm::length(axis);
-                if (length > 1.0f) axis /= length;
-                input.InjectTouch(kJoystickFinger, engine::TouchPhase::Began, centre + axis * stick->padRadius());
-                if (length > 1.0f) input.InjectTouch(kJoystickFinger, engine::TouchPhase::Moved, target);
+                const float land = length > kLandInside ? kLandInside / length : 1.0f;
+                input.InjectTouch(kJoystickFinger, engine::TouchPhase::Began, centre + axis * land * stick->padRadius());
+                joystickMovePending_ = land < 1.0f;
                 joystickHeld_ = true;
             }
             return true;

@@ -50,6 +50,7 @@ private:
     bool over_ = false;
     int exitCode_ = 0;
     bool joystickHeld_ = false;
+    bool joystickMovePending_ = false;  // the finger landed inside the rim and moves out next frame
     glm::vec2 joystickAt_{0.0f};  // where the scripted finger is, in screen pixels
     std::map<std::string, int> fingers_;  // held buttons by name → touch id
 };

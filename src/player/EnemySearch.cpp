@@ -42,4 +42,13 @@ int EnemySearch::DamageAround(engine::Engine& engine, const glm::vec3& centre, f
     return hit;
 }
 
+void EnemySearch::ProvokeAround(engine::Engine& engine, const glm::vec3& centre, float radius,
+                                engine::LayerMask layers) {
+    for (Enemy* enemy : Around(engine, centre, radius, layers)) {
+        if (enemy->extra == Constants::ExtraType::kExtraMate) continue;
+        if (enemy->CanProvoke()) enemy->Provoked(false);
+        enemy->IsSafe(false);
+    }
+}
+
 }  // namespace velmora

@@ -17,7 +17,9 @@
 #include "gameplay/GameController.h"
 #include "audio/EffectsHandler.h"
 #include "enemies/Enemy.h"
+#include "player/ClipSlots.h"
 #include "player/EnemySearch.h"
+#include "player/HorseSteering.h"
 #include "player/Fireball.h"
 #include "player/RagdollSwitcher.h"
 #include "ui/UIController.h"
@@ -54,22 +56,6 @@ bool Is(PlayerState s, std::initializer_list<PlayerState> any) {
     return std::find(any.begin(), any.end(), s) != any.end();
 }
 
-constexpr float kSameDirectionDot = 0.99999f;  // cosine above which two directions count as one
-constexpr float kNoAxis = 1e-6f;               // length below which a cross product gives no axis
-
-// Rotation that turns direction `from` onto direction `to` (both unit length).
-glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to) {
-    const float d = glm::clamp(glm::dot(from, to), -1.0f, 1.0f);
-    if (d > kSameDirectionDot) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    glm::vec3 axis = glm::cross(from, to);
-    if (glm::length(axis) < kNoAxis) {
-        // Opposite directions: any axis at right angles will do.
-        axis = glm::cross(from, glm::vec3(1, 0, 0));
-        if (glm::length(axis) < kNoAxis) axis = glm::cross(from, glm::vec3(0, 0, 1));
-    }
-    return glm::angleAxis(std::acos(d), glm::normalize(axis));
-}
-
 float EffectsVolume() { return Controller::GetSFXValue(); }
 
 // --- tuning ---
@@ -86,10 +72,6 @@ constexpr float kDoubleRunFactor = 2.0f;    // forward speed while double run ha
 constexpr float kTurnInputScale = 0.085f;   // joystick x × scale × speed stat → turn rate
 constexpr float kForwardInputScale = 0.15f; // joystick y × scale × speed stat → metres per second
 constexpr float kTurnDegrees = 2.0f;        // degrees per second per unit of turn rate
-constexpr float kFaceTargetRate = 5.0f;     // per second: slerp factor toward an engaging enemy
-constexpr float kSlopeRate = 2.0f;          // per second: slerp factor onto the terrain's slope
-constexpr float kSlopeRayLength = 2.0f;     // in half heights of the collider's bounds
-constexpr float kSameSpot = 1e-4f;          // metres: an enemy this close sideways gives no direction
 constexpr float kModelHeightRate = 10.0f;   // per second: ease factor of the model's height
 constexpr float kJumpUpForce = 30000.0f;    // × the step's seconds: the upward push, newtons
 constexpr float kJumpDownForce = 50000.0f;  // × the step's seconds: the downward push, newtons
@@ -121,16 +103,10 @@ void OrvPlayer::Start() {
     state = PlayerState::kPlayerIdle;
     animations.clear();
     GetAllAnimations();
-
-    if (auto* anim = model ? model->GetComponent<engine::Animation>() : nullptr) {
-        auto setSpeed = [&](int slot, float speed) {
-            if (slot < static_cast<int>(animations.size())) anim->State(animations[slot])->speed = speed;
-        };
-        setSpeed(kRunSlot, runAnimSpeed);
-        setSpeed(kWalkSlot, walkAnimSpeed);
-        setSpeed(kAttack1Slot, attackAnimSpeed);
-        setSpeed(kAttack0Slot, attackAnimSpeed);
-    }
+    ClipSlots::SetSpeed(model.Get(), animations, kRunSlot, runAnimSpeed);
+    ClipSlots::SetSpeed(model.Get(), animations, kWalkSlot, walkAnimSpeed);
+    ClipSlots::SetSpeed(model.Get(), animations, kAttack1Slot, attackAnimSpeed);
+    ClipSlots::SetSpeed(model.Get(), animations, kAttack0Slot, attackAnimSpeed);
 
     movingVec = glm::vec2(0.0f);
     isCameraRotationComplete = false;
@@ -284,23 +260,9 @@ engine::Sequence OrvPlayer::GoToIdleForcedSequence(float delay) {
 // ---------------------------------------------------------------------------------------------
 // Animation
 
-float OrvPlayer::PlayAnimation(int index) {
-    auto* anim = model ? model->GetComponent<engine::Animation>() : nullptr;
-    if (!anim || index < 0 || index >= static_cast<int>(animations.size())) {
-        spdlog::warn("OrvPlayer: the model has no animation slot {} ({} clips listed)", index, animations.size());
-        return 0.0f;
-    }
-    const std::string& name = animations[static_cast<std::size_t>(index)];
-    anim->CrossFade(name);
-    const engine::AnimationState* s = anim->State(name);
-    return s ? s->length() : 0.0f;
-}
+float OrvPlayer::PlayAnimation(int index) { return ClipSlots::Play(model.Get(), animations, index, "OrvPlayer"); }
 
-void OrvPlayer::GetAllAnimations() {
-    auto* anim = model ? model->GetComponent<engine::Animation>() : nullptr;
-    if (!anim) return;
-    for (int i = 0; i < anim->GetClipCount(); ++i) animations.push_back(anim->ClipNameAt(i));
-}
+void OrvPlayer::GetAllAnimations() { animations = ClipSlots::Gather(model.Get()); }
 
 void OrvPlayer::StandUp() {
     const float length = PlayAnimation(kHoverSlot);
@@ -390,32 +352,12 @@ void OrvPlayer::Update() {
 
 void OrvPlayer::FaceTarget(float dt) {
     if (!Is(state, {PlayerState::kPlayerIdle, PlayerState::kPlayerAttacking, PlayerState::kPlayerTakingDamage})) return;
-    engine::Component* enemy = rotationTargetEnemy.Get();
-    if (!enemy) return;
-    engine::Transform& t = transform();
-    const glm::vec3 to = enemy->transform().position() - t.position();
-    if (glm::length(glm::vec2(to.x, to.z)) < kSameSpot) return;
-    // Only the yaw of the look rotation; the horse's pitch and roll stay.
-    const glm::vec3 euler = engine::Transform::QuatToEuler(engine::Transform::LookRotation(to));
-    const glm::vec3 current = t.eulerAngles();
-    const glm::quat goal = engine::Transform::EulerToQuat(glm::vec3(current.x, euler.y, current.z));
-    t.SetRotation(glm::slerp(t.rotation(), goal, std::min(kFaceTargetRate * dt, 1.0f)));
+    if (engine::Component* enemy = rotationTargetEnemy.Get())
+        HorseSteering::FaceYawTowards(transform(), enemy->transform().position(), dt);
 }
 
 void OrvPlayer::FollowSlope(float dt) {
-    engine::Collider* collider = myCollider.Get();
-    if (!collider) return;
-    const engine::Bounds b = collider->bounds();
-    auto hit = engine::PhysicsWorld::Of(engine()).Raycast(b.center, glm::vec3(0.0f, -1.0f, 0.0f),
-                                                          kSlopeRayLength * b.extents.y);
-    if (!hit || !hit->collider) return;
-    engine::Transform& t = transform();
-    if (hit->collider->gameObject().CompareTag("Terrain")) {
-        const glm::quat goal = FromToRotation(t.up(), hit->normal) * t.rotation();
-        t.SetRotation(glm::slerp(t.rotation(), goal, std::min(kSlopeRate * dt, 1.0f)));
-    } else {
-        t.SetLocalEulerAngles(glm::vec3(0.0f, t.localEulerAngles().y, 0.0f));
-    }
+    if (engine::Collider* collider = myCollider.Get()) HorseSteering::FollowSlope(engine(), transform(), *collider, dt);
 }
 
 void OrvPlayer::FixedUpdate() {
@@ -599,11 +541,7 @@ void OrvPlayer::SendBackFamilyMembers() {
 
 void OrvPlayer::CheckForEnemies() {
     if (state == PlayerState::kPlayerDead) return;
-    for (Enemy* enemy : EnemySearch::Around(engine(), SearchCentre(), sphereRadius, enemyLayer)) {
-        if (enemy->extra == Constants::ExtraType::kExtraMate) continue;
-        if (enemy->CanProvoke()) enemy->Provoked(false);
-        enemy->IsSafe(false);
-    }
+    EnemySearch::ProvokeAround(engine(), SearchCentre(), sphereRadius, enemyLayer);
 }
 
 // ---------------------------------------------------------------------------------------------

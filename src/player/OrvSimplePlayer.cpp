@@ -6,12 +6,11 @@
 #include <spdlog/spdlog.h>
 
 #include "data/Controller.h"
-#include "engine/animation/Animation.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "gameplay/GameController.h"
+#include "player/ClipSlots.h"
+#include "player/EnemySearch.h"
 #include "player/HorseSteering.h"
-#include "player/MeleeTarget.h"
 
 namespace velmora::Orv {
 
@@ -48,13 +47,8 @@ void Player::Start() {
     state = PlayerState::kPlayerIdle;
     animations.clear();
     GetAllAnimations();
-    if (auto* anim = model ? model->GetComponent<engine::Animation>() : nullptr) {
-        auto setSpeed = [&](int slot, float speed) {
-            if (slot < static_cast<int>(animations.size())) anim->State(animations[slot])->speed = speed;
-        };
-        setSpeed(kRunSlot, runAnimSpeed);
-        setSpeed(kWalkSlot, walkAnimSpeed);
-    }
+    ClipSlots::SetSpeed(model.Get(), animations, kRunSlot, runAnimSpeed);
+    ClipSlots::SetSpeed(model.Get(), animations, kWalkSlot, walkAnimSpeed);
     movingVec = glm::vec2(0.0f);
     isCameraRotationComplete = false;
     SetupAudioSources();
@@ -165,23 +159,9 @@ engine::Sequence Player::GoToIdleForcedSequence(float delay) {
     if (state != PlayerState::kPlayerDead) BecomeIdle(true);
 }
 
-float Player::PlayAnimation(int index) {
-    auto* anim = model ? model->GetComponent<engine::Animation>() : nullptr;
-    if (!anim || index < 0 || index >= static_cast<int>(animations.size())) {
-        spdlog::warn("Orv::Player: the model has no animation slot {} ({} clips listed)", index, animations.size());
-        return 0.0f;
-    }
-    const std::string& name = animations[static_cast<std::size_t>(index)];
-    anim->CrossFade(name);
-    const engine::AnimationState* s = anim->State(name);
-    return s ? s->length() : 0.0f;
-}
+float Player::PlayAnimation(int index) { return ClipSlots::Play(model.Get(), animations, index, "Orv::Player"); }
 
-void Player::GetAllAnimations() {
-    auto* anim = model ? model->GetComponent<engine::Animation>() : nullptr;
-    if (!anim) return;
-    for (int i = 0; i < anim->GetClipCount(); ++i) animations.push_back(anim->ClipNameAt(i));
-}
+void Player::GetAllAnimations() { animations = ClipSlots::Gather(model.Get()); }
 
 // ---------------------------------------------------------------------------------------------
 // Frame and physics step
@@ -233,25 +213,13 @@ void Player::OnCollisionExit(const engine::Collision& collision) {
 // ---------------------------------------------------------------------------------------------
 // Combat
 
-template <class F> int Player::ForTargetsWithin(float radius, F&& act) {
-    const glm::vec3 centre = myCollider ? myCollider->bounds().center : transform().position();
-    int handled = 0;
-    for (engine::Collider* c : engine::PhysicsWorld::Of(engine()).OverlapSphere(centre, radius, enemyLayer)) {
-        auto* target = c ? c->gameObject().GetComponent<MeleeTarget>() : nullptr;
-        if (!target) continue;
-        if (act(*target)) ++handled;
-    }
-    return handled;
+glm::vec3 Player::SearchCentre() const {
+    return myCollider ? myCollider->bounds().center : transform().position();
 }
 
 void Player::CheckForEnemies() {
     if (state == PlayerState::kPlayerDead) return;
-    ForTargetsWithin(sphereRadius, [](MeleeTarget& target) {
-        if (target.IsMate()) return false;
-        if (target.CanProvoke()) target.Provoked(false);
-        target.SetSafe(false);
-        return true;
-    });
+    EnemySearch::ProvokeAround(engine(), SearchCentre(), sphereRadius, enemyLayer);
 }
 
 void Player::Attack() {
@@ -265,11 +233,7 @@ void Player::Attack() {
     StopRunningSound();
     if (engine::Rigidbody* body = myRigidbody.Get()) body->SetVelocity(body->velocity() * 0.5f);
     GoToIdle(kAttackIdleFraction * length, true);
-    const int hits = ForTargetsWithin(kAttackRadius, [this](MeleeTarget& target) {
-        if (!target.IsAlive()) return false;
-        target.ApplyDamage(damageValue);
-        return true;
-    });
+    const int hits = EnemySearch::DamageAround(engine(), SearchCentre(), kAttackRadius, enemyLayer, damageValue);
     if (hits == 0) return;  // a swing at nothing is silent
     const int index = Controller::GetAttackClipIndex();
     engine::AudioSource* source = attackSource.Get();

@@ -24,8 +24,6 @@
 
 namespace velmora {
 
-class MeleeTarget;
-
 namespace Orv {
 
 enum class PlayerState : int {
@@ -120,7 +118,7 @@ public:
     engine::Ref<engine::Collider> myCollider;  // cached at start
 
 private:
-    template <class F> int ForTargetsWithin(float radius, F&& act);  // targets handled
+    glm::vec3 SearchCentre() const;  // the collider's centre; the object's position without one
     engine::Sequence GoToIdleSequence(float delay, bool isForcing);
     engine::Sequence GoToIdleForcedSequence(float delay);
     void PlayOnce(const AudioClipPtr& clip, float volume);  // on a source removed after the clip

@@ -71,15 +71,7 @@ void GameplayClickHandler::AttackClicked() {
 void GameplayClickHandler::CameraClicked() {
     engine::GameObject* camera = engine().FindWithTag("MainCamera");
     OrvCamera* follow = camera ? camera->GetComponent<OrvCamera>() : nullptr;
-    if (!follow) return;
-    using CameraState = Constants::CameraState;
-    if (follow->state == CameraState::kCameraBack) {
-        follow->state = CameraState::kCameraRotating;
-        follow->targetState = CameraState::kCameraTop;
-    } else if (follow->state == CameraState::kCameraTop) {
-        follow->state = CameraState::kCameraRotating;
-        follow->targetState = CameraState::kCameraBack;
-    }
+    if (follow) follow->SwitchCamera();
 }
 
 std::string GameplayClickHandler::GetRateURL() {

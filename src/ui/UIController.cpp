@@ -193,22 +193,22 @@ void UIController::InvincibilityPressed() {
     if (OrvPlayer* player = Player()) player->ApplyInvincibility();
 }
 
-// The horse's green fireball, fireball and thunderbolt arrive with the rest of its combat;
-// until then firing these spends the use and refreshes the buttons.
-
 void UIController::GreenFireBallPressed() {
     Controller::UpdateHealings(-1);
     UpdateGameUI();
+    if (OrvPlayer* player = Player()) player->ThrowGreenFireBall();
 }
 
 void UIController::ShootFirePressed() {
     Controller::UpdateFireballs(-1);
     UpdateGameUI();
+    if (OrvPlayer* player = Player()) player->ShootFire();
 }
 
 void UIController::LighteningPressed() {
     Controller::UpdateLightenings(-1);
     UpdateGameUI();
+    if (OrvPlayer* player = Player()) player->ApplyThunderbolt();
 }
 
 // ---------------------------------------------------------------------------------------------

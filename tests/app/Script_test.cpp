@@ -261,6 +261,23 @@ TEST_F(ScriptRunnerTest, TheJoystickFollowsTheScriptedDrag) {
     EXPECT_EQ(moveEnds, 1);
 }
 
+// A first drag at or past the rim, in any direction, takes the stick at full deflection.
+TEST_F(ScriptRunnerTest, AFirstDragAtOrPastTheRimDeflectsFully) {
+    const glm::vec2 drags[] = {{0.3f, 1.0f}, {1.0f, 1.0f}, {-1.0f, 0.25f}, {0.6f, 0.8f}, {0.0f, -1.0f}};
+    for (const glm::vec2 d : drags) {
+        SCOPED_TRACE(::testing::Message() << d.x << " " << d.y);
+        axes.clear();
+        EXPECT_EQ(Play("joystick " + std::to_string(d.x) + " " + std::to_string(d.y) + "\nwait 0.1\n"
+                       "joystick release\nwait 0.1\n"),
+                  0);
+        ASSERT_EQ(axes.size(), 12u);
+        const glm::vec2 full = glm::normalize(d);
+        EXPECT_NEAR(axes[5].x, full.x, 1e-4f);
+        EXPECT_NEAR(axes[5].y, full.y, 1e-4f);
+        EXPECT_EQ(axes[11], glm::vec2(0.0f));
+    }
+}
+
 // The menu hides the pad under a held finger; the script must still be able to lift it.
 TEST_F(ScriptRunnerTest, AHeldJoystickIsLetGoWhileItsPadIsHidden) {
     auto* menu = engine.Find("menuButton")->GetComponent<engine::ui::Button>();

@@ -1,11 +1,14 @@
 // The horse's fight in the real gameplay scene: the melee swing, the balls, lightning,
-// invincibility, the hit reaction, death and the family call.
+// invincibility, the hit reaction, death, the family call, and touching mushrooms and
+// casters' effects.
 
 #include <gtest/gtest.h>
 
 #include "data/Controller.h"
 #include "enemies/CreatureFixture.h"
+#include "audio/SoundManager.h"
 #include "engine/animation/Animation.h"
+#include "engine/physics/BoxCollider.h"
 #include "player/Fireball.h"
 #include "player/RagdollSwitcher.h"
 
@@ -23,6 +26,18 @@ protected:
         return e;
     }
     int Lost(const Enemy& e) const { return 100000 - e.health; }
+    // A small box tagged `tag` put where the horse stands, and a few frames for the contact.
+    engine::GameObject& Touch(const char* tag) {
+        engine::GameObject& o = engine.CreateObject(tag);
+        o.SetTag(tag);
+        o.transform().SetPosition(horse().myCollider->bounds().center);
+        o.AddComponent<engine::BoxCollider>(glm::vec3(0.4f));
+        Frame();
+        Frame();
+        Frame();
+        return o;
+    }
+    float MaxEnergy() { return ui().healthSlider->maxValue(); }
     // Magic upgrade points 1 → `points`.
     void MagicPoints(int points) {
         while (Controller::GetMagicPoints() < points) Controller::UpdateMagic();
@@ -160,6 +175,46 @@ TEST_F(HorseCombat, CallingTheFamilyWithNoCreatureNearMeetsNoEnemy) {
     EXPECT_EQ(horse().CallFamilyMembers(), Constants::HelpState::kHelpNoEnemy);
     Target(6.0f);  // in sight: found, but nobody of the family answers yet
     EXPECT_EQ(horse().CallFamilyMembers(), Constants::HelpState::kHelpNoFamily);
+}
+
+TEST_F(HorseCombat, AMushroomIsEatenAndFillsEveryBar) {
+    game().ApplyPlayerDamage(30);
+    ASSERT_LT(Energy(), MaxEnergy());
+    engine::GameObject& mushroom = Touch("Mushroom");
+    EXPECT_FALSE(mushroom.activeSelf());
+    EXPECT_FLOAT_EQ(Energy(), MaxEnergy());
+    engine::AudioSource* sound = sounds().mushroomSource.Get();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(sound->isPlaying());
+}
+
+TEST_F(HorseCombat, ACastersEffectCostsTenEnergyAndAHitUnlessTheHorseIsDeadOrInvincible) {
+    struct Case {
+        const char* what;
+        bool invincible, dead, creaturesHurt;
+        float lost;
+        PlayerState after;
+    };
+    const Case cases[] = {
+        {"idle", false, false, true, 10.0f, PlayerState::kPlayerTakingDamage},
+        {"creatures harmless", false, false, false, 0.0f, PlayerState::kPlayerTakingDamage},
+        {"invincible", true, false, true, 0.0f, PlayerState::kPlayerIdle},
+        {"dead", false, true, true, 0.0f, PlayerState::kPlayerDead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Constants::canAttack = c.creaturesHurt;
+        horse().isInvincible = c.invincible;
+        if (c.dead) horse().Die();
+        const float before = Energy();
+        engine::GameObject& effect = Touch("SpecialEffect");
+        EXPECT_FLOAT_EQ(before - Energy(), c.lost);
+        EXPECT_EQ(horse().State(), c.after);
+        engine.Destroy(effect);
+        horse().isInvincible = false;
+        Constants::canAttack = true;
+        RunFor(3.0, [&] { return horse().State() != PlayerState::kPlayerTakingDamage; });
+    }
 }
 
 }  // namespace

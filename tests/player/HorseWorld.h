@@ -20,6 +20,7 @@
 #include "engine/platform/StoredSettings.h"
 #include "engine/physics/TerrainCollider.h"
 #include "support/TestDir.h"
+#include "SimpleHorse.h"
 #include "gameplay/GameController.h"
 #include "player/OrvCamera.h"
 #include "player/OrvPlayer.h"
@@ -102,16 +103,7 @@ protected:
     void Release() { player->CameraRotationComplete(); }
 
     // The clip the model shows most (the one a cross-fade is heading for, once it is done).
-    std::string Clip() {
-        auto* anim = player->model->GetComponent<engine::Animation>();
-        float best = 0.0f;
-        std::string leader;
-        for (int i = 0; i < anim->GetClipCount(); ++i) {
-            const engine::AnimationState* s = anim->StateAt(i);
-            if (s->enabled && s->weight > best) best = s->weight, leader = s->name();
-        }
-        return leader;
-    }
+    std::string Clip() { return simplehorse::LeadingClip(*player->model); }
     std::string SlotName(int slot) const { return player->animations.at(static_cast<std::size_t>(slot)); }
 
     float ModelY() const { return player->model->transform().localPosition().y; }

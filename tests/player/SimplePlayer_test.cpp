@@ -1,109 +1,31 @@
 // The reduced horse on a real physics world: its level-set scale and damage, walking and
-// running under the joystick, swimming in the lake, the melee swing against creatures on the
-// enemy layer, taking a hit and dying.
+// running under the joystick, swimming in the lake, a swing at nothing, taking a hit and
+// dying. Its fight with real creatures is in SimplePlayerFight_test.
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <vector>
+#include <string>
 
-#include "engine/animation/Animation.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 #include "HorseWorld.h"
-#include "player/MeleeTarget.h"
 #include "player/OrvSimplePlayer.h"
+#include "SimpleHorse.h"
 
 namespace {
 
 using Orv::PlayerState;
 
-// A creature stand-in that counts what the horse does to it.
-class Dummy : public engine::Component, public MeleeTarget {
-public:
-    bool IsAlive() const override { return alive; }
-    bool IsMate() const override { return mate; }
-    void ApplyDamage(int playerDamage) override { damage += playerDamage, ++hits; }
-    bool CanProvoke() const override { return !provoked; }
-    void Provoked(bool) override { provoked = true; }
-    void SetSafe(bool s) override { safe = s; }
-
-    bool alive = true, mate = false, provoked = false, safe = true;
-    int damage = 0, hits = 0;
-};
-
 class SimplePlayerTest : public HorseWorld {
 protected:
-    // Clips of known lengths, one per slot: idle, walk, run, attack 1, attack 0, hit, death, swim.
-    static constexpr const char* kClips[] = {"Idle", "Walk", "Run", "Attack1", "Attack0", "Hit", "Death", "Swim"};
-    static constexpr float kAttackLength = 1.0f;
-    static constexpr float kHitLength = 0.6f;
-
-    Orv::Player::AudioClipPtr Tone(const char* name, float seconds = 0.5f) {
-        return engine::AudioClip::FromFloat(name, std::vector<float>(static_cast<std::size_t>(seconds * 8000), 0.1f),
-                                            1, 8000);
-    }
+    static constexpr float kAttackLength = simplehorse::kAttackLength;
+    static constexpr float kHitLength = simplehorse::kHitLength;
 
     Orv::Player& Build(glm::vec3 position = {0.0f, 0.0f, 0.0f}, float yaw = 0.0f) {
         BuildGround();
-        engine::GameObject& horse = engine.CreateObject("Horse");
-        horse.SetTag("Player");
-        horse.transform().SetPosition(position + glm::vec3(0.0f, 0.6f, 0.0f));
-        horse.transform().SetEulerAngles({0.0f, yaw, 0.0f});
-        horse.AddComponent<engine::CapsuleCollider>(0.5f, 2.0f, engine::Axis::Z);
-        auto& body = horse.AddComponent<engine::Rigidbody>();
-        body.SetMass(100.0f);
-        body.SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
-        engine::GameObject& model = engine.CreateObject("Model");
-        model.transform().SetParent(&horse.transform(), false);
-        auto& anim = model.AddComponent<engine::Animation>();
-        for (const char* name : kClips) {
-            const std::string n = name;
-            const float length = n.starts_with("Attack") ? kAttackLength : n == "Hit" ? kHitLength : 1.0f;
-            const engine::WrapMode wrap = n == "Idle" || n == "Walk" || n == "Run" || n == "Swim"
-                                              ? engine::WrapMode::Loop
-                                              : engine::WrapMode::Once;
-            auto clip = std::make_shared<engine::AnimationClip>(n, length, wrap);
-            clip->AddPositionKey("", 0.0f, glm::vec3(0.0f));
-            anim.AddClip(clip);
-        }
-        auto& p = horse.AddComponent<Orv::Player>();
-        p.model = &model;
-        p.sphereRadius = 10.0f;
-        p.enemyLayer = engine::Layers::GetMask({"Enemy"});
-        p.attackingClip = {Tone("a0"), Tone("a1"), Tone("a2")};
-        p.runningClip = Tone("run", 1.0f);
-        p.deathClip = Tone("death", 0.8f);
-        p.startingClip = {Tone("s0"), Tone("s1"), Tone("s2")};
-        simple = &p;
-        return p;
+        simple = &simplehorse::Build(engine, position, yaw);
+        return *simple;
     }
 
-    Dummy& Creature(glm::vec3 position) {
-        engine::GameObject& o = engine.CreateObject("Creature");
-        o.SetLayer(engine::Layers::NameToLayer("Enemy"));
-        o.transform().SetPosition(position + glm::vec3(0.0f, 1.0f, 0.0f));
-        o.AddComponent<engine::SphereCollider>(0.5f);
-        return o.AddComponent<Dummy>();
-    }
-
-    std::string Leading() {
-        auto* anim = simple->model->GetComponent<engine::Animation>();
-        float best = 0.0f;
-        std::string leader;
-        for (int i = 0; i < anim->GetClipCount(); ++i) {
-            const engine::AnimationState* s = anim->StateAt(i);
-            if (s->enabled && s->weight > best) best = s->weight, leader = s->name();
-        }
-        return leader;
-    }
-    int PlayingSources() {
-        int n = 0;
-        for (auto* s : simple->gameObject().GetComponents<engine::AudioSource>()) n += s->isPlaying() ? 1 : 0;
-        return n;
-    }
+    std::string Leading() { return simplehorse::LeadingClip(*simple->model); }
 
     Orv::Player* simple = nullptr;
 };
@@ -164,30 +86,10 @@ TEST_F(SimplePlayerTest, JoystickWalksAndRunsForwardAndSwimsInTheLake) {
     EXPECT_FALSE(p.runningSource->isPlaying());
 }
 
-TEST_F(SimplePlayerTest, CreaturesInTheSearchSphereAreProvokedAndNoLongerSafeButMatesAreLeftAlone) {
-    Orv::Player& p = Build();
-    Dummy& inside = Creature({6.0f, 0.0f, 0.0f});
-    Dummy& mate = Creature({0.0f, 0.0f, 6.0f});
-    mate.mate = true;
-    Dummy& outside = Creature({25.0f, 0.0f, 0.0f});
-    Steps(2);
-    EXPECT_TRUE(inside.provoked);
-    EXPECT_FALSE(inside.safe);
-    EXPECT_FALSE(mate.provoked);
-    EXPECT_TRUE(mate.safe);
-    EXPECT_FALSE(outside.provoked);
-    EXPECT_TRUE(outside.safe);
-
-    p.Die();
-    Dummy& later = Creature({-6.0f, 0.0f, 0.0f});
-    Steps(2);
-    EXPECT_FALSE(later.provoked) << "a dead horse provokes nobody";
-}
-
-TEST_F(SimplePlayerTest, AttackHitsLivingCreaturesWithinThreeMetresAndSoundsOnlyOnAHit) {
+TEST_F(SimplePlayerTest, ASwingAtNothingIsSilentAndEndsAtIdle) {
     Orv::Player& p = Build();
     Steps(2);
-    // A swing at nothing: the attack clip plays, no sound, back to idle after 0.83 of the clip.
+    // The attack clip plays, no sound, back to idle after 0.83 of the clip.
     const int typeBefore = Controller::GetPlayerAttackType();
     p.Attack();
     EXPECT_NE(Controller::GetPlayerAttackType(), typeBefore) << "every press flips the attack type";
@@ -199,24 +101,6 @@ TEST_F(SimplePlayerTest, AttackHitsLivingCreaturesWithinThreeMetresAndSoundsOnly
     EXPECT_EQ(p.State(), PlayerState::kPlayerAttacking);
     Seconds(0.06f);
     EXPECT_EQ(p.State(), PlayerState::kPlayerIdle);
-
-    Dummy& near = Creature({2.5f, 0.0f, 0.0f});
-    Dummy& dead = Creature({0.0f, 0.0f, 2.0f});
-    dead.alive = false;
-    Dummy& beyond = Creature({5.0f, 0.0f, 0.0f});
-    Steps(2);
-    p.Attack();
-    EXPECT_EQ(near.hits, 1);
-    EXPECT_EQ(near.damage, p.DamageValue());
-    EXPECT_EQ(dead.hits, 0);
-    EXPECT_EQ(beyond.hits, 0);
-    EXPECT_TRUE(p.attackSource->isPlaying());
-
-    // Pressed again mid-swing: only the type flips.
-    const int type = Controller::GetPlayerAttackType();
-    p.Attack();
-    EXPECT_EQ(near.hits, 1);
-    EXPECT_NE(Controller::GetPlayerAttackType(), type);
 }
 
 TEST_F(SimplePlayerTest, DamageIsTakenOnlyWhenIdleAndDeathIsFinal) {

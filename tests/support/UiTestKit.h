@@ -166,6 +166,21 @@ public:
     std::vector<Call> calls;
 };
 
+// A canvas on the screen and what the interface paints, for tests of what widgets draw.
+class UiDrawingTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        canvas = &MakeCanvas();
+    }
+    RecordingPainter Painted() {
+        RecordingPainter painter;
+        ui.Paint(painter, ui.screenSize());
+        return painter;
+    }
+    GameObject* canvas = nullptr;
+};
+
 inline void ExpectRectNear(const Rect& actual, const Rect& expected, float tolerance = 0.01f) {
     EXPECT_NEAR(actual.min.x, expected.min.x, tolerance);
     EXPECT_NEAR(actual.min.y, expected.min.y, tolerance);

@@ -12,19 +12,7 @@ using uitest::RecordingPainter;
 
 namespace {
 
-class UiDrawingTest : public uitest::UiTest {
-protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        canvas = &MakeCanvas();
-    }
-    RecordingPainter Painted() {
-        RecordingPainter painter;
-        ui.Paint(painter, ui.screenSize());
-        return painter;
-    }
-    GameObject* canvas = nullptr;
-};
+using uitest::UiDrawingTest;
 
 class UiWorldOverlayTest : public UiDrawingTest {
 protected:

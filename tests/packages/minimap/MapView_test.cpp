@@ -14,19 +14,7 @@ using uitest::Rect;
 
 namespace {
 
-class UiDrawingTest : public uitest::UiTest {
-protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        canvas = &MakeCanvas();
-    }
-    RecordingPainter Painted() {
-        RecordingPainter painter;
-        ui.Paint(painter, ui.screenSize());
-        return painter;
-    }
-    GameObject* canvas = nullptr;
-};
+using uitest::UiDrawingTest;
 
 class UiMapTest : public UiDrawingTest {
 protected:
