@@ -77,6 +77,12 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
     app.add_option("--script", options.script,
                    "Play the commands of this file frame by frame, then exit (see docs/scripting.md)")
         ->check(NotEmpty("a file path"));
+    app.add_option("--config-url", options.configUrl,
+                   "Fetch the remote settings from this http:// or https:// address (default: $VELMORA_CONFIG_URL)")
+        ->check([](const std::string& url) -> std::string {
+            if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) return {};
+            return "the address must start with http:// or https://";
+        });
     app.add_flag("--gallery", options.gallery,
                  "Show every model on a turntable playing its clips; with --screenshot DIR, write one PNG per model "
                  "into DIR and exit");

@@ -23,6 +23,7 @@ struct Options {
     bool fullscreen = false;
     std::string screenshot;            // PNG written after --seconds of game time, then exit
     bool gallery = false;              // show the model gallery instead of the game (--screenshot: a folder)
+    std::string configUrl;             // remote settings address; empty: VELMORA_CONFIG_URL, then the build's
     std::string script;                // play script to run instead of a free game (docs/scripting.md)
 };
 

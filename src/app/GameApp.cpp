@@ -21,6 +21,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/core/Random.h"
 #include "engine/platform/StoredSettings.h"
+#include "services/RemoteConfigService.h"
 #include "engine/render/Screenshot.h"
 #include "engine/window/Window.h"
 #include "gameplay/GameController.h"
@@ -67,7 +68,18 @@ bool GameApp::Setup(int* exitCode) {
                           : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     engine::Random::SetShared(seed_);
     spdlog::info("saved progress in {}; random seed {}", dataDir.string(), seed_);
+    ConfigureRemoteSettings();
     return true;
+}
+
+void GameApp::ConfigureRemoteSettings() {
+    RemoteConfigService::Settings& remote = RemoteConfigService::Configured();
+    remote.url = options_.configUrl;
+    if (remote.url.empty())
+        if (const char* env = std::getenv("VELMORA_CONFIG_URL")) remote.url = env;
+    if (remote.url.empty()) remote.url = RemoteConfigService::BuildDefaultUrl();
+    remote.cacheFile = dataDir_ / "remote-settings.json";
+    if (!remote.url.empty()) spdlog::info("remote settings from {}", remote.url);
 }
 
 int GameApp::Run() {

@@ -34,6 +34,9 @@ public:
 private:
     // False, with the exit status in `exitCode`, when the game cannot start.
     bool Setup(int* exitCode);
+    // Where the remote settings come from: --config-url, else $VELMORA_CONFIG_URL, else the
+    // build's default (may be empty: nothing is fetched); cached in the data folder.
+    void ConfigureRemoteSettings();
     // The last write and checkpoint; kExitProgressNotSaved (said on stderr) when changes are
     // left that never reached the file, else `code`.
     int FinishSaves(int code);

@@ -19,6 +19,12 @@
 #include "packages/skyclock/SkyClock.h"
 #include "player/OrvPlayer.h"
 #include "player/OrvSlider.h"
+#include "services/AdOverlay.h"
+#include "services/AdsManager.h"
+#include "services/AlertDialog.h"
+#include "services/OrvAlertView.h"
+#include "services/RateNativeDialog.h"
+#include "services/RemoteConfigManager.h"
 #include "ui/UIController.h"
 
 namespace velmora {
@@ -73,6 +79,58 @@ json Creatures(engine::Engine& engine, const OrvPlayer* horse) {
         list.push_back(std::move(c));
     }
     return list;
+}
+
+// The services: the ad mediation (null until it exists) with the network that would serve
+// each kind, the ad overlay while it shows, the remote settings, the counted launches and an
+// open alert dialog with its buttons.
+json Services(engine::Engine& engine) {
+    json s;
+    s["ads"] = Orv::AdsManager::instance
+                   ? json{{"interstitial", Orv::AdsManager::ReadyInterstitialNetwork()},
+                          {"rewardedVideo", Orv::AdsManager::ReadyRewardedVideoNetwork()}}
+                   : json(nullptr);
+    const AdOverlay* overlay = engine.FindObjectOfType<AdOverlay>();
+    s["adOverlay"] = overlay && !overlay->closed()
+                         ? json{{"remaining", Round(overlay->remainingSeconds())}, {"closable", overlay->closable()}}
+                         : json(nullptr);
+    using R = RemoteConfigManager;
+    static constexpr const char* kOrigins[] = {"default", "cached", "remote"};
+    json values = {{"AdColony_Android_AppId", R::AdColonyAppId},
+                   {"AdColony_Android_Interstitial_Id", R::AdColonyInterstitialId},
+                   {"AdColony_Android_RewardedVideo_Id", R::AdColonyRewardedVideoId},
+                   {"NimbusAds_Android_AppId", R::NimbusAdsAppId},
+                   {"NimbusAds_Android_Interstitial_Id", R::NimbusAdsInterstitialId},
+                   {"NimbusAds_Android_RewardedVideo_Id", R::NimbusAdsRewardedVideoId},
+                   {"Vungle_Android_AppId", R::VungleAppId},
+                   {"Vungle_Android_Interstitial_Id", R::VungleInterstitialId},
+                   {"Vungle_Android_RewardedVideo_Id", R::VungleRewardedVideoId},
+                   {"Applovin_Android_AppId", R::ApplovinAppId},
+                   {"NimbusAds_Interstitial_Priority", R::NimbusAdsInterstitialPriority},
+                   {"Vungle_Interstitial_Priority", R::VungleInterstitialPriority},
+                   {"Applovin_Interstitial_Priority", R::ApplovinInterstitialPriority},
+                   {"AdColony_Interstitial_Priority", R::AdColonyInterstitialPriority},
+                   {"NimbusAds_RewardedVideo_Priority", R::NimbusAdsRewardedVideoPriority},
+                   {"Vungle_RewardedVideo_Priority", R::VungleRewardedVideoPriority},
+                   {"Applovin_RewardedVideo_Priority", R::ApplovinRewardedVideoPriority},
+                   {"AdColony_RewardedVideo_Priority", R::AdColonyRewardedVideoPriority},
+                   {"NimbusAds_TestMode", R::IsNimbusAdsTestMode},
+                   {"Privacy_Policy_URL", R::PrivacyPolicyURL}};
+    s["remoteSettings"] = {{"origin", R::lastOrigin >= 0 && R::lastOrigin <= 2 ? json(kOrigins[R::lastOrigin]) : json(nullptr)},
+                           {"values", std::move(values)}};
+    s["launchCount"] = RateNativeDialog::GetAppLaunchCount();
+    const OrvAlertView* view = OrvAlertView::existingInstance();
+    const AlertDialog* dialog = view ? view->openDialog() : nullptr;
+    json alert = nullptr;
+    if (dialog && !dialog->closed()) {
+        json buttons = json::array();
+        for (const AlertDialog::Button& b : dialog->buttons())
+            buttons.push_back(json{{"name", b.objectName}, {"text", b.title}, {"code", b.code}});
+        alert = {{"tag", view->openTag()}, {"title", dialog->title()}, {"message", dialog->message()},
+                 {"buttons", std::move(buttons)}};
+    }
+    s["alert"] = std::move(alert);
+    return s;
 }
 
 }  // namespace
@@ -141,6 +199,7 @@ std::string StateReport(engine::Engine& engine) {
         }
     }
     s["menu"] = std::move(menu);
+    s["services"] = Services(engine);
     // A label holding bad UTF-8 must not stop the report.
     return s.dump(-1, ' ', false, json::error_handler_t::replace);
 }

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "services/Initializor.h"
 #include "audio/SoundManager.h"
 #include "data/Controller.h"
 #include "engine/graphics/Camera.h"
@@ -48,7 +49,7 @@ void GameController::Awake() {
 
 void GameController::Start() {
     engine().UnloadUnusedAssets();
-    // The remote settings and the ad mediation they create arrive with the services.
+    Initializor::Initialize(engine());  // once per run: the remote settings, then the ad mediation
     Controller::Init();
     Controller::SetQuality(Controller::GetQuality());
     if (auto* edit = editUI.Get()) edit->SetActive(false);

@@ -8,6 +8,10 @@
 #include "audio/SoundManager.h"
 #include "engine/audio/AudioSource.h"
 #include "enemies/EnemyBuilder.h"
+#include "services/OrvAlertView.h"
+#include "services/RateNativeDialog.h"
+#include "services/ShareBunch.h"
+#include "services/ShareController.h"
 #include "enemies/EnemyGenerator.h"
 #include "engine/core/Engine.h"
 #include "packages/minimap/MapCanvas.h"
@@ -184,6 +188,25 @@ SoundManager& GameplayScene::AddSoundManager(engine::Engine& engine, const Sound
     return sound;
 }
 
+namespace {
+
+// The bridges to the phone's alert dialog and share sheets, and the rating prompt. The first
+// scene's alert view and share bridge stay for the whole run; later copies remove themselves.
+void AddServiceBridges(engine::Engine& engine) {
+    engine.CreateObject("OrvAlertView").AddComponent<OrvAlertView>();
+    engine.CreateObject("ShareBunch").AddComponent<ShareBunch>();
+    engine.CreateObject("ShareController").AddComponent<ShareController>();
+    RateNativeDialog& rate = engine.CreateObject("RateNativeDialog").AddComponent<RateNativeDialog>();
+    rate.appLaunchesToShowReview = {3, 10};
+    rate.reviewEveryAppLaunch = 15;
+    rate.rateTitle = "Enjoying Velmora?";
+    rate.rateMessage = "If you like flying over the island, please rate the game. It only takes a moment.";
+    rate.rateButtonTitle = "Rate Now";
+    rate.rateRejectButtonTitle = "Not Now";
+}
+
+}  // namespace
+
 void GameplayScene::Build(engine::Engine& engine) {
     const SoundKit& kit = Sounds();
     ModelKit& models = Models();
@@ -234,6 +257,7 @@ void GameplayScene::Build(engine::Engine& engine) {
     hud.ConnectTo(game);
     hud.ConnectTo(notices);
     controllerObject.SetActive(true);
+    AddServiceBridges(engine);
 }
 
 }  // namespace velmora

@@ -9,6 +9,8 @@
 #include "gameplay/GameController.h"
 #include "player/OrvPlayer.h"
 #include "services/AdsManager.h"
+#include "services/ShareBunch.h"
+#include "services/ShareController.h"
 #include "ui/UIController.h"
 
 namespace velmora {
@@ -109,10 +111,15 @@ void GameplayClickHandler::GoToRate() { OpenLink(GetRateURL()); }
 void GameplayClickHandler::LikeUsPressed() { OpenLink(std::string(Controller::facebookPageURL)); }
 
 void GameplayClickHandler::SharePressed() {
-    // The phones' share sheets are reached through their native bridges; with no bridge in
-    // this build there is no sheet to show, which is what a desktop shows too.
-    if (!engine::Platform::Get().IsPhone()) return;
-    spdlog::info("No share sheet on this device; not shared: {}", ShareText());
+    switch (engine::Platform::Get().kind) {
+        case engine::PlatformKind::Android:
+            if (ShareBunch* bridge = ShareBunch::GetInstance()) bridge->ShareText(ShareText());
+            break;
+        case engine::PlatformKind::IOS:
+            if (ShareController* bridge = ShareController::SharedController()) bridge->ShowView(ShareText());
+            break;
+        case engine::PlatformKind::Desktop: break;
+    }
 }
 
 void GameplayClickHandler::PauseClicked() {

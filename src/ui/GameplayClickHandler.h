@@ -61,8 +61,8 @@ public:
     void ShowMoreGames();  // a forced interstitial; the result is ignored
     void GoToRate();       // opens GetRateURL()
     void LikeUsPressed();  // opens the game's social page
-    // Shares the message followed by GetShareURL() through the phone's share sheet; nothing
-    // on the desktop, nor while no share sheet is there.
+    // Shares the message followed by GetShareURL() through the phone's share bridge
+    // (ShareBunch on Android, ShareController on iOS); nothing on the desktop.
     void SharePressed();
     // The store page on which the player rates the game, for the platform the game runs on;
     // empty on the desktop.

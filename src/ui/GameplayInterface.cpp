@@ -579,6 +579,18 @@ void InterfaceBuilder::BuildGetAPTab(GameObject& getAPTab) {
                              {260.0f, 80.0f});
     OnClick(watch, click, &GameplayClickHandler::ShowRewardedVideo);
     ui.freeItems = Ref<GameObject>(freeItems);
+
+    // Rating the game and sharing it: the store page, and the share sheet of the phones.
+    GameObject& social = Node(engine, "socialItems", &getAPTab, kCentre, kCentre, {-300.0f, 0.0f}, {520.0f, 340.0f});
+    social.AddComponent<engine::ui::Image>().color = kTileColor;
+    Label(engine, "socialCaption", &social, "Like the game?", 32.0f, kTop, kTop, {0.0f, -24.0f}, {480.0f, 50.0f},
+          TextAnchor::MiddleCenter, kSoftWhite);
+    auto& rate = MakeButton(engine, "rateButton", &social, "Rate Us", kCentre, kCentre, {0.0f, 10.0f},
+                            {260.0f, 80.0f});
+    OnClick(rate, click, &GameplayClickHandler::GoToRate);
+    auto& share = MakeButton(engine, "shareButton", &social, "Share", kBottom, kBottom, {0.0f, 24.0f},
+                             {260.0f, 80.0f});
+    OnClick(share, click, &GameplayClickHandler::SharePressed);
 }
 
 engine::ui::Button& InterfaceBuilder::BuildMenuButtons(GameObject& menuPanel) {

@@ -90,6 +90,8 @@ TEST(VelmoraCommandLine, ErrorsExitNonZeroWithAMessage) {
         {{"--help"}, 0, "--data-dir"},
         {{"--version"}, 0, "velmora 0.1.0"},
         {{"--platform", "amiga", "--headless"}, 2, "platform"},
+        {{"--config-url", "file:///etc/passwd", "--headless"}, 2, "must start with http:// or https://"},
+        {{"--config-url", "", "--headless"}, 2, "config-url"},
         {{"--seconds", "-1", "--headless"}, 2, "seconds"},
         {{"--no-such-flag"}, 2, "no-such-flag"},
         {{"--headless", "--seconds", "1", "--data-dir", (dir / "not-a-folder").string() + "/sub"}, 1, "velmora:"},

@@ -266,4 +266,66 @@ TEST(VelmoraScript, TheFightKillsACreatureAndEarnsItsReward) {
     EXPECT_DOUBLE_EQ(after["energy"].get<double>(), 250.0);  // the full bar (strength 250)
 }
 
+std::vector<nlohmann::json> StateLines(const std::string& output) {
+    std::vector<nlohmann::json> states;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    return states;
+}
+
+TEST(VelmoraScript, TheServicesScriptPaysAWatchedVideoAndSharesOnAndroid) {
+    TestDir dir;
+    const auto saves = dir.Path() / "saves";
+    std::filesystem::create_directories(saves);
+    // Settings cached by an earlier run: the mediation is made from them on the first frames.
+    std::ofstream(saves / "remote-settings.json") << R"({"Applovin_RewardedVideo_Priority": 5000})";
+    const auto script = std::filesystem::path(VELMORA_SOURCE_DIR) / "scripts" / "services.script";
+    const ProgramResult r = Velmora({"--headless", "--seed", "1", "--platform", "android", "--data-dir",
+                                     saves.string(), "--script", script.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto states = StateLines(r.output);
+    ASSERT_EQ(states.size(), 5u) << r.output;
+
+    const auto& first = states[0]["services"];
+    ASSERT_TRUE(first["ads"].is_object()) << first;
+    EXPECT_EQ(first["remoteSettings"]["origin"], "cached");
+    EXPECT_EQ(first["remoteSettings"]["values"]["Applovin_RewardedVideo_Priority"], 5000);
+    EXPECT_EQ(first["remoteSettings"]["values"]["NimbusAds_Interstitial_Priority"], 1000);
+    EXPECT_EQ(first["launchCount"].is_number(), true);
+    EXPECT_TRUE(first["adOverlay"].is_null());
+
+    EXPECT_EQ(states[1]["services"]["ads"]["rewardedVideo"], "Applovin") << states[1]["services"];
+    const auto& playing = states[2]["services"]["adOverlay"];
+    ASSERT_TRUE(playing.is_object()) << states[2]["services"];
+    EXPECT_GT(playing["remaining"].get<double>(), 8.0);
+    const int before = states[2]["currency"].get<int>();
+    const auto& after = states[3];
+    EXPECT_TRUE(after["services"]["adOverlay"].is_null());
+    EXPECT_GT(after["currency"].get<int>(), before);
+    bool copied = false;
+    for (const auto& t : states[4]["texts"]) copied = copied || t["text"] == "Copied to the clipboard";
+    EXPECT_TRUE(copied) << states[4]["texts"];
+}
+
+TEST(VelmoraScript, AConfigServiceThatIsNotThereChangesNothingInTheRun) {
+    TestDir dir;
+    const auto script = WriteScript(dir, "wait 1\nclick resumeButton\nwait 8\nstate\njoystick 0 1\nwait 2\nstate\n");
+    const std::vector<std::string> common{"--headless", "--seed", "3", "--script", script.string()};
+    auto run = [&](const std::string& saves, std::vector<std::string> extra) {
+        std::vector<std::string> args = common;
+        args.insert(args.end(), {"--data-dir", (dir.Path() / saves).string()});
+        args.insert(args.end(), extra.begin(), extra.end());
+        const ProgramResult r = Velmora(args);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        return StateLines(r.output);
+    };
+    const auto plain = run("a", {});
+    // Port 9 (discard) on this machine: nobody listens, the connection is refused.
+    const auto refused = run("b", {"--config-url", "http://127.0.0.1:9/settings.json"});
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(plain, refused);
+    EXPECT_TRUE(plain[1]["services"]["ads"].is_null());
+}
+
 }  // namespace

@@ -6,6 +6,10 @@
 
 #include "data/Controller.h"
 #include "engine/platform/Platform.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "services/ShareBunch.h"
+#include "services/ShareController.h"
 #include "ui/GameplayClickHandler.h"
 
 using namespace velmora;
@@ -67,3 +71,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// The share button hands the text to the platform's share bridge: the Android bridge copies
+// it to the clipboard; the desktop and iOS copy nothing.
+TEST(ShareButton, ReachesTheSharingBridgeOfItsPlatformOnly) {
+    engine::ManualClock clock;
+    engine::Engine engine(clock);
+    engine.CreateObject("ShareBunch").AddComponent<ShareBunch>();
+    engine.CreateObject("ShareController").AddComponent<ShareController>();
+    GameplayClickHandler& click = engine.CreateObject("Buttons").AddComponent<GameplayClickHandler>();
+    engine.Frame();
+    engine::Platform& platform = engine::Platform::Get();
+    for (const auto kind : {engine::PlatformKind::Desktop, engine::PlatformKind::IOS, engine::PlatformKind::Android}) {
+        platform.kind = kind;
+        platform.clipboardText.clear();
+        click.SharePressed();
+        const bool android = kind == engine::PlatformKind::Android;
+        EXPECT_EQ(platform.clipboardText, android ? GameplayClickHandler::ShareText() : "")
+            << engine::Platform::KindName(kind);
+    }
+    engine.Clear();
+    platform.ResetToDefaults();
+}

@@ -102,6 +102,11 @@ void Platform::ResetToDefaults() {
     utcNow = SystemUtcNow;
     internetReachable = AnyExternalInterfaceUp;
     openUrl = OpenWithXdgOpen;
+    clipboardText.clear();
+    copyToClipboard = [this](const std::string& text) {
+        clipboardText = text;
+        return true;
+    };
     onResolutionRequested = nullptr;
 }
 

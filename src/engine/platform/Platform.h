@@ -37,6 +37,10 @@ public:
     // Only http://, https:// and mailto: links are opened; others are logged and refused.
     // True when xdg-open was started.
     std::function<bool(const std::string& url)> openUrl;
+    // Puts a text on the desktop's clipboard; true when it is there. Without a window the
+    // text is kept in clipboardText only (the window layer hooks the real clipboard in).
+    std::function<bool(const std::string& text)> copyToClipboard;
+    std::string clipboardText;  // the last text copied through copyToClipboard
     // Called when the game asks for a resolution; the window layer hooks in here.
     std::function<void(const Resolution&)> onResolutionRequested;
 

@@ -164,6 +164,10 @@ std::string Window::Open(const WindowOptions& options) {
 
     UpdateSize();
     Platform::Get().onResolutionRequested = [this](const Resolution& r) { RequestRenderSize(r.width, r.height); };
+    Platform::Get().copyToClipboard = [](const std::string& text) {
+        Platform::Get().clipboardText = text;
+        return SDL_SetClipboardText(text.c_str()) == 0;
+    };
     spdlog::info("Window: {} x {} pixels, {} {}", drawable_.x, drawable_.y,
                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                  reinterpret_cast<const char*>(glGetString(GL_VERSION)));
@@ -208,6 +212,10 @@ void Window::Close() {
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     Platform::Get().onResolutionRequested = nullptr;
+    Platform::Get().copyToClipboard = [](const std::string& text) {
+        Platform::Get().clipboardText = text;
+        return true;
+    };
     SDL_QuitSubSystem(sdlSubsystems_);
     sdlSubsystems_ = 0;
     QuitSdlIfUnused();
