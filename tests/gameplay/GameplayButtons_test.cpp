@@ -10,6 +10,7 @@
 
 #include "data/Controller.h"
 #include "enemies/CreatureFixture.h"
+#include "enemies/EnemyGenerator.h"
 #include "engine/core/GameObject.h"
 #include "player/Fireball.h"
 #include "player/OrvCamera.h"
@@ -46,6 +47,9 @@ protected:
 };
 
 TEST_F(GameplayButtons, AttackPauseAndThePowersActOnlyWhileTheRunIsOn) {
+    // No creature but the test's own: a bite's hit reaction would keep the horse from swinging.
+    if (EnemyGenerator* spawner = game().enemyGenerator.Get()) spawner->StopGeneration();
+    for (Enemy* e : engine.FindObjectsOfType<Enemy>()) e->health = 0, e->Die(false);
     Enemy* target = nullptr;  // a sturdy creature within the lightning's reach, placed anew for each press
     int health = 0;
     struct Button {
@@ -74,6 +78,7 @@ TEST_F(GameplayButtons, AttackPauseAndThePowersActOnlyWhileTheRunIsOn) {
         for (const Button& b : buttons) {
             SCOPED_TRACE(std::string(Constants::Name(s)) + ", " + b.name);
             Restock();
+            Settle();
             ASSERT_EQ(horse().State(), PlayerState::kPlayerIdle);
             ASSERT_FALSE(horse().IsInvincible());
             if (target) engine.Destroy(target->gameObject());
@@ -90,7 +95,6 @@ TEST_F(GameplayButtons, AttackPauseAndThePowersActOnlyWhileTheRunIsOn) {
             if (b.uses) {
                 EXPECT_EQ(b.uses(), running ? kUses - 1 : kUses);
             }
-            if (running || b.after > 0.0) Settle();
             game().state = GameState::kGameStateStarted;
         }
     }

@@ -17,6 +17,7 @@ void Component::WatchObject() {
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
+    if (enabled && owner_) owner_->engine().startsMayRun_ = true;  // it may start now
     if (!owner_ || destroying_ || !awoken_) return;
     if (enabled && owner_->activeInHierarchy() && !enabledCalled_) {
         enabledCalled_ = true;

@@ -96,6 +96,8 @@ void Engine::RunDueTimedDestroys() {
 }
 
 void Engine::RunPendingStarts() {
+    if (!startsMayRun_) return;
+    startsMayRun_ = false;
     // Starting can create components, which start in the same pass.
     while (!pendingStart_.empty()) {
         std::vector<Component*> batch;
@@ -150,6 +152,7 @@ void Engine::Register(Component& component) {
         hookLists_[k].push_back(&component);
     }
     pendingStart_.push_back(&component);
+    startsMayRun_ = true;
 }
 
 GameObject& Engine::CopyHierarchy(const GameObject& original, GameObject* parent,

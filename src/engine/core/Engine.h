@@ -141,7 +141,11 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> components_;               // creation order; nullptr once gone
-    std::vector<Component*> pendingStart_;
+    std::vector<Component*> pendingStart_;  // not started yet: new, or waiting on an inactive object
+    // Something may start since the last start pass: a component was added, an object became
+    // active or a component was enabled. Without it the waiting ones are not looked at again
+    // (a pool of inactive creatures would otherwise be checked every frame).
+    bool startsMayRun_ = false;
     // Per hook (Update, LateUpdate, FixedUpdate): the components that may have one, in
     // creation order; nullptr once gone or found to have none.
     std::vector<Component*> hookLists_[Component::kHookCount];

@@ -15,6 +15,7 @@ void GameObject::RefreshActiveInHierarchy() {
     const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return;  // the children agree with an unchanged parent
     activeInHierarchy_ = now;
+    if (now) engine_->startsMayRun_ = true;  // its waiting components may start now
     for (GameObject* child : children_) child->RefreshActiveInHierarchy();
 }
 

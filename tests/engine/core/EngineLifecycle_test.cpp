@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,45 @@ TEST_F(EngineLifecycle, InactiveObjectWakesWhenFirstActivated) {
     const auto before = log.size();
     Frame();
     EXPECT_EQ(log.size(), before) << "an inactive object gets no frames";
+}
+
+// A component that cannot start yet waits any number of frames, then starts in the first
+// frame after whatever held it back changes, however that happens.
+TEST_F(EngineLifecycle, AWaitingComponentStartsInTheFrameAfterItMay) {
+    struct Case {
+        const char* what;
+        void (*hold)(GameObject& object, Journal& j, GameObject& home);
+        void (*release)(GameObject& object, Journal& j, GameObject& home);
+    };
+    const Case cases[] = {
+        {"created disabled, then enabled", [](GameObject&, Journal& j, GameObject&) { j.SetEnabled(false); },
+         [](GameObject&, Journal& j, GameObject&) { j.SetEnabled(true); }},
+        {"on an inactive object, then activated", [](GameObject& o, Journal&, GameObject&) { o.SetActive(false); },
+         [](GameObject& o, Journal&, GameObject&) { o.SetActive(true); }},
+        {"under an inactive parent, then moved under an active one",
+         [](GameObject& o, Journal&, GameObject& home) {
+             GameObject& shed = o.engine().CreateObject("shed");
+             shed.SetActive(false);
+             o.transform().SetParent(&shed.transform());
+             (void)home;
+         },
+         [](GameObject& o, Journal&, GameObject& home) { o.transform().SetParent(&home.transform()); }},
+    };
+    GameObject& home = engine.CreateObject("home");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        GameObject& o = engine.CreateObject("o");
+        auto& j = o.AddComponent<Journal>(&log, "j");
+        c.hold(o, j, home);
+        for (int i = 0; i < 5; ++i) Frame();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "j.Start"), 0);
+        c.release(o, j, home);
+        Frame();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "j.Start"), 1);
+        Frame();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "j.Start"), 1) << "once";
+    }
 }
 
 TEST_F(EngineLifecycle, DisablingAComponentStopsItsFramesOnly) {
