@@ -178,6 +178,7 @@ void RemoteConfigService::Poll() {
         first_.reset();
         config_ = std::move(answer.config);
         fetchCompleted.Raise(answer.origin);
+        return;  // one answer per frame: the fetched one, however quick, comes after
     }
     std::optional<Answer> fetched;
     {

@@ -74,7 +74,8 @@ public:
     // Starts the two answers; a second call does nothing. The two attribute records of the
     // service's protocol carry nothing here.
     void FetchConfigs();
-    // Main thread: delivers the answers that have arrived, each raising fetchCompleted.
+    // Main thread: delivers the next answer that has arrived, raising fetchCompleted; at
+    // most one per call, the at-once answer first.
     void Poll();
     bool fetching() const { return worker_.joinable() && !done_.load(); }
 

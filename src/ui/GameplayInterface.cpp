@@ -585,10 +585,10 @@ void InterfaceBuilder::BuildGetAPTab(GameObject& getAPTab) {
     social.AddComponent<engine::ui::Image>().color = kTileColor;
     Label(engine, "socialCaption", &social, "Like the game?", 32.0f, kTop, kTop, {0.0f, -24.0f}, {480.0f, 50.0f},
           TextAnchor::MiddleCenter, kSoftWhite);
-    auto& rate = MakeButton(engine, "rateButton", &social, "Rate Us", kCentre, kCentre, {0.0f, 10.0f},
+    auto& rate = MakeButton(engine, "rateButton", &social, "Rate Us [B]", kCentre, kCentre, {0.0f, 10.0f},
                             {260.0f, 80.0f});
     OnClick(rate, click, &GameplayClickHandler::GoToRate);
-    auto& share = MakeButton(engine, "shareButton", &social, "Share", kBottom, kBottom, {0.0f, 24.0f},
+    auto& share = MakeButton(engine, "shareButton", &social, "Share [K]", kBottom, kBottom, {0.0f, 24.0f},
                              {260.0f, 80.0f});
     OnClick(share, click, &GameplayClickHandler::SharePressed);
 }
@@ -723,6 +723,8 @@ void InterfaceBuilder::BindKeys(InterfaceBindings& bindings, MenuTabs& tabs, Gam
         {"mediumToggle", Kind::Tap, {Key::X}, {pad::North}, "Settings: medium graphics", {}},
         {"highToggle", Kind::Tap, {Key::C}, {pad::South}, "Settings: high graphics", {}},
         {"watchVideoButton", Kind::Tap, {Key::V}, {pad::South}, "Get AP: watch a video", {}},
+        {"rateButton", Kind::Tap, {Key::B}, {pad::West}, "Get AP: rate the game", {}},
+        {"shareButton", Kind::Tap, {Key::K}, {pad::North}, "Get AP: share the game", {}},
         {"menuButton", Kind::Tap, {Key::Tab}, {pad::Start}, "Open the menu (pauses)", {}},
         {"flyButton", Kind::Hold, {Key::Space}, {pad::South}, "Fly up (hold)", {}},
         {"doubleRunButton", Kind::Hold, {Key::LeftShift, Key::RightShift}, {pad::RightShoulder}, "Run twice as fast (hold)", {}},
