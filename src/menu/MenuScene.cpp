@@ -56,7 +56,9 @@ namespace {
 constexpr float kVolumeKeyStep = 0.05f;  // fraction of a volume slider's range per key press
 constexpr const char* kHorseRun = "Run";
 constexpr const char* kHorseIdle = "Idle";
-constexpr const char* kHorseDeath = "Death";
+constexpr const char* kHorseDeath = "Death";   // the clans' and the horse's
+constexpr const char* kFamilyDeath = "Dying";  // the family's
+constexpr float kPlayerHorseScale = 0.3f;      // the horse's model is made for the world's distances
 
 GameObject& MakeCanvas(engine::Engine& engine, const std::string& name, int sortOrder) {
     GameObject& canvas = engine.CreateObject(name);
@@ -336,7 +338,7 @@ void Builder::BuildMyClanPanel() {
     GameObject& stage = Stage(panel);
     auto& clan = panel.AddComponent<ClanMenu>();
     clan.idleAnimName = kHorseIdle;
-    clan.deathAnimName = kHorseDeath;
+    clan.deathAnimName = kFamilyDeath;
     const ModelId members[] = {ModelId::Mate1, ModelId::Mate2, ModelId::Foal3, ModelId::Foal4};
     const vec3 spots[] = {{-3.0f, 0.0f, 0.0f}, {3.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, -2.0f}, {1.0f, 0.0f, -2.0f}};
     std::vector<GameObject*> built;
@@ -352,7 +354,7 @@ void Builder::BuildMyClanPanel() {
     family.familyMember1 = Ref<GameObject>(*built[0]);
     family.familyMember2 = Ref<GameObject>(*built[1]);
     family.normalAnim = kHorseIdle;
-    family.deathAnim = kHorseDeath;
+    family.deathAnim = kFamilyDeath;
     const ModelId eggs[] = {ModelId::Egg1, ModelId::Egg2, ModelId::Egg3, ModelId::Egg4};
     const ModelId young[] = {ModelId::Young1, ModelId::Young2, ModelId::Young3, ModelId::Young4};
     const float eggX[] = {-4.4f, -1.6f, 1.6f, 4.4f};
@@ -403,6 +405,7 @@ void Builder::BuildEditPanel() {
     GameObject& stage = Stage(panel);
     GameObject& preview = Model(engine, stage, ModelId::Horse, {0.0f, 0.0f, 1.0f});
     preview.transform().SetLocalEulerAngles({0.0f, 35.0f, 0.0f});
+    preview.transform().SetLocalScale(preview.transform().localScale() * kPlayerHorseScale);
     auto& edit = panel.AddComponent<EditPanel>();
     edit.mats = GameplayScene::Models().skins();
     edit.avatarRenderer = ModelKit::Renderers(preview);
@@ -492,6 +495,7 @@ void BuildBackground(engine::Engine& engine) {
     enemy.runAnimName = models.ClipNames(ModelId::Stag).runningAnimName;
     GameObject& horse = Model(engine, background, ModelId::Horse, {-1.0f, 0.0f, -6.0f}, known ? skin : 0);
     horse.transform().SetLocalEulerAngles({0.0f, -90.0f, 0.0f});
+    horse.transform().SetLocalScale(horse.transform().localScale() * kPlayerHorseScale);
     auto& player = horse.AddComponent<MenuPlayer>();
     player.enemy = Ref<MenuEnemy>(enemy);
     player.runAnimName = kHorseRun;
