@@ -11,10 +11,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "gameplay/GameplayScene.h"
 #include "menu/ClanMenu.h"
 #include "menu/MenuClickHandler.h"
 #include "menu/MenuSceneFixture.h"
+#include "player/OrvPlayer.h"
 #include "ui/QualityButton.h"
+#include "world/models/ModelKit.h"
+#include "world/scene/GameLayers.h"
 
 using namespace velmora;
 
@@ -358,6 +362,33 @@ TEST_F(MenuTest, PanelsOffScreenLeaveTheScreenWholeAtSixteenByNineAndFourByThree
         EXPECT_NEAR(main.min.x, 0.0f, 0.5f);
         EXPECT_NEAR(main.max().x, screen.x, 0.5f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuTest, TheSkinChosenInTheEditorIsWhatTheNextRunsHorseWears) {
+    GameLayers::Name();
+    engine.scenes().Register(kGamePlayScene, GameplayScene::Build);
+    Controller::Init();
+    Open();
+    ASSERT_TRUE(Click("editButton"));
+    Settle();
+    Tap(Key::Alpha4);  // the fourth scheme
+    EXPECT_EQ(Controller::GetAvatarMatIndex(), 3);
+    ASSERT_TRUE(Click("editMenuBackButton"));
+    Settle();
+    ASSERT_TRUE(Click("playButton"));
+    Settle();
+    Run(1.0);  // the horse dresses a moment after it starts
+    ASSERT_EQ(engine.scenes().activeSceneName(), kGamePlayScene);
+    const OrvPlayer* horse = engine.FindObjectOfType<OrvPlayer>();
+    ASSERT_NE(horse, nullptr);
+    const MaterialCollection& skin = GameplayScene::Models().skins()[3];
+    ASSERT_TRUE(horse->myRenderer.mainRenderer);
+    EXPECT_EQ(horse->myRenderer.mainRenderer->material(0), skin.bodyMat);
+    EXPECT_EQ(horse->myRenderer.wingsRenderer->material(0), skin.wingsMat);
 }
 
 }  // namespace
