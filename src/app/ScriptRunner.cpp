@@ -28,13 +28,14 @@ ScriptRunner::ScriptRunner(engine::Engine& engine, Script script, std::FILE* out
     engine::Platform& platform = engine::Platform::Get();
     ownWallClock_ = platform.utcNow;
     wallStart_ = ownWallClock_ ? ownWallClock_() : 0;
+    startedAt_ = engine_.time().realtimeSinceStartup;
     platform.utcNow = [this] { return WallClock(); };
 }
 
 ScriptRunner::~ScriptRunner() { engine::Platform::Get().utcNow = ownWallClock_; }
 
 std::int64_t ScriptRunner::WallClock() const {
-    return wallStart_ + wallOffset_ + static_cast<std::int64_t>(std::floor(engine_.time().realtimeSinceStartup));
+    return wallStart_ + wallOffset_ + static_cast<std::int64_t>(std::floor(engine_.time().realtimeSinceStartup - startedAt_ + 1e-9));
 }
 
 bool ScriptRunner::BeforeFrame() {

@@ -64,6 +64,7 @@ private:
     std::function<std::int64_t()> ownWallClock_;  // the platform's, put back at the end
     std::int64_t wallStart_ = 0;    // seconds since 1970 UTC when the runner was made
     std::int64_t wallOffset_ = 0;   // seconds the `clock` commands moved it by
+    double startedAt_ = 0.0;        // the engine's real time when the runner was made
 };
 
 }  // namespace velmora
