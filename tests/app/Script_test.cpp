@@ -33,7 +33,7 @@ struct BadLine {
     const char* message;  // expected error, exactly
 };
 
-const std::string kClockHelp =
+constexpr const char* kClockHelp =
     "line 1: \"clock\" needs seconds to move the wall clock by (\"clock 3600\", \"clock -60\") or a UTC date "
     "(\"clock 2027-03-01T08:00:00\")";
 
