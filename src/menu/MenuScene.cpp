@@ -371,7 +371,8 @@ void Builder::BuildMyClanPanel() {
                                                    {eggX[e] * 135.0f, -380.0f}, {260.0f, 60.0f},
                                                    TextAnchor::MiddleCenter, kGold, true));
     }
-    family.DoFamily1Calculations();  // nothing shows before the panel opens what is not there
+    // Mates, eggs and young not there yet stay hidden even before the panel first opens.
+    family.DoFamily1Calculations();
     family.DoFamily2Calculations();
     clan.UpdateMembersState();
     click->familyPanel = Ref<FamilyPanel>(family);
