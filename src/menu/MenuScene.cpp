@@ -511,6 +511,7 @@ void BuildBackground(engine::Engine& engine) {
 
 void MenuScene::Build(engine::Engine& engine) {
     engine.time().timeScale = 1.0f;  // a paused in-game menu may have sent us here
+    Controller::Init();              // the panels show stored values: a first run's defaults first
     BuildBackground(engine);
 
     GameObject& canvas = MakeCanvas(engine, "MenuCanvas", 0);

@@ -392,3 +392,44 @@ TEST_F(MenuTest, TheSkinChosenInTheEditorIsWhatTheNextRunsHorseWears) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuTest, TheVolumeKeysStepTheStoredVolumesOnlyOnTheSettingsPanel) {
+    Controller::Init();  // not a first run: the stored volumes stand
+    Controller::SetMusicValue(0.5f);
+    Controller::SetSFXValue(0.5f);
+    Open();
+    Tap(Key::Equals);  // on the main panel: nothing
+    EXPECT_FLOAT_EQ(Controller::GetMusicValue(), 0.5f);
+    ASSERT_TRUE(Click("settingsButton"));
+    Settle();
+    struct Case {
+        Key key;
+        float music, sfx;  // stored afterwards
+    };
+    const Case cases[] = {{Key::Equals, 0.55f, 0.5f}, {Key::Minus, 0.5f, 0.5f}, {Key::Minus, 0.45f, 0.5f},
+                          {Key::Period, 0.45f, 0.55f}, {Key::Comma, 0.45f, 0.5f}};
+    for (const Case& c : cases) {
+        Tap(c.key);
+        EXPECT_NEAR(Controller::GetMusicValue(), c.music, 1e-4);
+        EXPECT_NEAR(Controller::GetSFXValue(), c.sfx, 1e-4);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuTest, OnAFirstRunTheSettingsShowTheVolumesTheStoreStartsWith) {
+    Open();  // the store was empty: the menu wrote the new game's defaults
+    const auto* music = engine::ui::Interface::Of(engine).Find<engine::ui::Slider>("musicSlider");
+    const auto* sfx = engine::ui::Interface::Of(engine).Find<engine::ui::Slider>("sfxSlider");
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(sfx, nullptr);
+    EXPECT_GT(Controller::GetMusicValue(), 0.0f);
+    EXPECT_FLOAT_EQ(music->value(), Controller::GetMusicValue());
+    EXPECT_FLOAT_EQ(sfx->value(), Controller::GetSFXValue());
+}
+
+}  // namespace
