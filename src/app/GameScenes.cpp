@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "gameplay/GameplayScene.h"
-#include "menu/HomeScreen.h"
+#include "menu/MenuScene.h"
 #include "menu/Splash.h"
 #include "world/scene/GameLayers.h"
 
@@ -14,7 +14,7 @@ void BuildSplashScene(engine::Engine& engine) { engine.CreateObject("Splash").Ad
 
 void BuildGamePlayScene(engine::Engine& engine) { GameplayScene::Build(engine); }
 
-void BuildMenuScene(engine::Engine& engine) { HomeScreen::Build(engine); }
+void BuildMenuScene(engine::Engine& engine) { MenuScene::Build(engine); }
 
 }  // namespace
 

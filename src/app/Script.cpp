@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -15,6 +16,27 @@ namespace {
 
 constexpr double kLongestWait = 24.0 * 3600.0;  // seconds; longer waits are surely typos
 constexpr std::size_t kLongestScript = 4u << 20;  // bytes
+constexpr double kLongestClockMove = 100.0 * 365.0 * 86400.0;  // seconds either way: a century
+
+// "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM:SS" (an optional trailing Z; always UTC) as seconds since
+// 1970-01-01 UTC; false for anything else or a date outside 1970..2105.
+bool ParseDate(std::string_view text, long long* out) {
+    if (!text.empty() && (text.back() == 'Z' || text.back() == 'z')) text.remove_suffix(1);
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    char tail = 0;
+    const std::string s(text);
+    const bool dateOnly = std::sscanf(s.c_str(), "%4d-%2d-%2d%c", &y, &mo, &d, &tail) == 3;
+    const bool full = !dateOnly && std::sscanf(s.c_str(), "%4d-%2d-%2d%*1[Tt]%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi,
+                                               &sec, &tail) == 6;
+    if (!dateOnly && !full) return false;
+    if (y < 1970 || y > 2105 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59) return false;
+    const std::chrono::year_month_day date{std::chrono::year(y), std::chrono::month(static_cast<unsigned>(mo)),
+                                            std::chrono::day(static_cast<unsigned>(d))};
+    if (!date.ok()) return false;  // 31 April, 29 February of a common year
+    const long long days = std::chrono::sys_days(date).time_since_epoch().count();
+    *out = days * 86400 + h * 3600 + mi * 60 + sec;
+    return true;
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -115,6 +137,23 @@ std::string ParseLine(std::string_view text, ScriptCommand& cmd) {
         cmd.kind = ScriptCommand::Kind::Key;
         cmd.name = std::string(engine::KeyName(engine::KeyFromName(name)));
         cmd.keyHold = hold;
+        return "";
+    }
+    if (verb == "clock") {
+        double seconds = 0;
+        long long date = 0;
+        if (args.size() == 1 && ParseDate(args[0], &date)) {
+            cmd.kind = ScriptCommand::Kind::Clock;
+            cmd.seconds = date;
+            cmd.clockToDate = true;
+            return "";
+        }
+        if (args.size() != 1 || !ParseNumber(args[0], &seconds))
+            return "\"clock\" needs seconds to move the wall clock by (\"clock 3600\", \"clock -60\") or a UTC date "
+                   "(\"clock 2027-03-01T08:00:00\")";
+        if (std::abs(seconds) > kLongestClockMove) return "\"clock\" moves the wall clock by at most a century";
+        cmd.kind = ScriptCommand::Kind::Clock;
+        cmd.seconds = std::llround(seconds);
         return "";
     }
     if (verb == "state") return noArguments(ScriptCommand::Kind::State);

@@ -12,7 +12,7 @@
 namespace velmora {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Joystick, JoystickRelease, Press, Release, Key, Click, State, Screenshot, Quit };
+    enum class Kind { Wait, Joystick, JoystickRelease, Press, Release, Key, Click, State, Screenshot, Clock, Quit };
 
     Kind kind = Kind::Wait;
     int line = 0;          // 1-based line in the file, for messages
@@ -21,6 +21,8 @@ struct ScriptCommand {
     float y = 0.0f;
     std::string name;      // Press, Release, Click: widget name; Key: key name; Screenshot: path
     int keyHold = 0;       // Key: 0 tap, 1 hold down, -1 let go
+    long long seconds = 0;  // Clock: seconds to move the wall clock by, or (clockToDate) since 1970 UTC
+    bool clockToDate = false;
 };
 
 class Script {

@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include <glm/glm.hpp>
@@ -10,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "packages/joystick/VirtualJoystick.h"
 #include "engine/ui/Interface.h"
 #include "engine/ui/RectTransform.h"
@@ -23,7 +25,19 @@ constexpr int kFirstButtonFinger = 100;  // touch ids of held buttons count up f
 }  // namespace
 
 ScriptRunner::ScriptRunner(engine::Engine& engine, Script script, std::FILE* out, Screenshot screenshot)
-    : engine_(engine), script_(std::move(script)), out_(out), screenshot_(std::move(screenshot)) {}
+    : engine_(engine), script_(std::move(script)), out_(out), screenshot_(std::move(screenshot)) {
+    engine::Platform& platform = engine::Platform::Get();
+    ownWallClock_ = platform.utcNow;
+    wallStart_ = ownWallClock_ ? ownWallClock_() : 0;
+    startedAt_ = engine_.time().realtimeSinceStartup;
+    platform.utcNow = [this] { return WallClock(); };
+}
+
+ScriptRunner::~ScriptRunner() { engine::Platform::Get().utcNow = ownWallClock_; }
+
+std::int64_t ScriptRunner::WallClock() const {
+    return wallStart_ + wallOffset_ + static_cast<std::int64_t>(std::floor(engine_.time().realtimeSinceStartup - startedAt_ + 1e-9));
+}
 
 bool ScriptRunner::BeforeFrame() {
     if (joystickMovePending_) {
@@ -156,6 +170,11 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
                 return Fail(cmd, "could not save " + Printable(cmd.name, kLongestPath) + ": " + Printable(why, kLongestPath));
             return true;
         }
+
+        case Kind::Clock:
+            // A date sets the clock there; a number of seconds moves it (back when negative).
+            wallOffset_ = cmd.clockToDate ? wallOffset_ + (cmd.seconds - WallClock()) : wallOffset_ + cmd.seconds;
+            return true;
 
         case Kind::Quit:
             return false;

@@ -16,6 +16,8 @@
 #include "enemies/Enemy.h"
 #include "enemies/EnemyGenerator.h"
 #include "gameplay/GameController.h"
+#include "menu/FamilyPanel.h"
+#include "menu/Menu.h"
 #include "packages/skyclock/SkyClock.h"
 #include "player/OrvPlayer.h"
 #include "player/OrvSlider.h"
@@ -26,6 +28,8 @@
 #include "services/RateNativeDialog.h"
 #include "services/RemoteConfigManager.h"
 #include "ui/UIController.h"
+#include "ui/widgets/Popup.h"
+#include "world/models/HorseSkins.h"
 
 namespace velmora {
 
@@ -131,6 +135,51 @@ json Services(engine::Engine& engine) {
     }
     s["alert"] = std::move(alert);
     return s;
+json Stat(int value, int points, int price) { return json{{"value", value}, {"points", points}, {"price", price}}; }
+
+// One egg: laid, hatched, and the seconds left on its clock (the family panel's while it counts,
+// else from the stored hatch time; null for an egg not laid or hatched).
+json Egg(int egg, const FamilyPanel* panel) {
+    const bool laid = Controller::GetEggLayTime(egg) != 0;
+    const bool hatched = Controller::GetEggHatched(egg);
+    json left = nullptr;
+    if (laid && !hatched) {
+        if (panel && panel->canUpdate) {
+            const auto& times = egg <= 2 ? panel->family1EggsTime : panel->family2EggsTime;
+            left = Round(times[static_cast<std::size_t>((egg - 1) % 2)]);
+        } else {
+            left = static_cast<std::int64_t>(Controller::GetEggHatchTime(egg)) - Controller::GetCurrentTime();
+        }
+    }
+    return json{{"egg", egg}, {"laid", laid}, {"hatched", hatched}, {"secondsLeft", left}};
+}
+
+// The menu scene: the panel on screen, its AP label, the popup's message, the stats with their
+// upgrade points and next prices, the four eggs and the chosen skin.
+json Home(engine::Engine& engine, const Menu& menu) {
+    json h;
+    h["panel"] = menu.PanelOnScreen();
+    h["apLabel"] = menu.adventurePointsText ? json(menu.adventurePointsText->text) : json(nullptr);
+    const Popup* popup = menu.popup.Get();
+    h["popup"] = popup && popup->IsPopupActive() && popup->messageLabel ? json(popup->messageLabel->text)
+                                                                         : json(nullptr);
+    h["stats"] = {
+        {"strength", Stat(Controller::GetStrength(), Controller::GetStrengthPoints(),
+                          Controller::GetStrengthUpgradePrice())},
+        {"attack", Stat(Controller::GetAttack(), Controller::GetAttackPoints(), Controller::GetAttackUpgradePrice())},
+        {"magic", Stat(Controller::GetMagic(), Controller::GetMagicPoints(), Controller::GetMagicUpgradePrice())},
+        {"speed", Stat(Controller::GetSpeed(), Controller::GetSpeedPoints(), Controller::GetSpeedUpgradePrice())},
+    };
+    const FamilyPanel* family = engine.FindObjectOfType<FamilyPanel>();
+    json eggs = json::array();
+    for (int egg = 1; egg <= 4; ++egg) eggs.push_back(Egg(egg, family));
+    h["eggs"] = std::move(eggs);
+    const int skin = Controller::GetAvatarMatIndex();
+    const auto& schemes = HorseSkins::Schemes();
+    h["skin"] = {{"index", skin},
+                 {"name", skin >= 0 && skin < static_cast<int>(schemes.size()) ? json(schemes[static_cast<std::size_t>(skin)].name)
+                                                                                : json(nullptr)}};
+    return h;
 }
 
 }  // namespace
@@ -200,6 +249,8 @@ std::string StateReport(engine::Engine& engine) {
     }
     s["menu"] = std::move(menu);
     s["services"] = Services(engine);
+    // Only in the menu scene, so the gameplay scene's lines stay as they were.
+    if (const Menu* home = engine.FindObjectOfType<Menu>()) s["home"] = Home(engine, *home);
     // A label holding bad UTF-8 must not stop the report.
     return s.dump(-1, ' ', false, json::error_handler_t::replace);
 }

@@ -5,6 +5,7 @@
 #include "services/Initializor.h"
 #include "audio/SoundManager.h"
 #include "data/Controller.h"
+#include "data/SceneNames.h"
 #include "engine/graphics/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -159,7 +160,7 @@ void GameController::MenuPressed() {
     }
 }
 
-void GameController::HomePressed() { LoadLevel("MenuScene"); }
+void GameController::HomePressed() { LoadLevel(kMenuScene); }
 
 void GameController::RestartPressed() { LoadLevel(engine().scenes().activeSceneName()); }
 

@@ -1,5 +1,6 @@
 #include "menu/Splash.h"
 
+#include "data/SceneNames.h"
 #include "engine/core/Engine.h"
 
 namespace velmora {
@@ -7,7 +8,7 @@ namespace velmora {
 void Splash::Start() {
     engine().time().timeScale = 1.0f;
     engine().UnloadUnusedAssets();
-    engine().scenes().LoadScene("GamePlayScene");
+    engine().scenes().LoadScene(kGamePlayScene);
 }
 
 }  // namespace velmora

@@ -33,6 +33,10 @@ struct BadLine {
     const char* message;  // expected error, exactly
 };
 
+constexpr const char* kClockHelp =
+    "line 1: \"clock\" needs seconds to move the wall clock by (\"clock 3600\", \"clock -60\") or a UTC date "
+    "(\"clock 2027-03-01T08:00:00\")";
+
 TEST(ScriptParse, BadLinesNameTheirLineAndWhatIsWrong) {
     const BadLine cases[] = {
         {"wait 1\nfly 3\n", "line 2: unknown command \"fly\""},
@@ -52,6 +56,14 @@ TEST(ScriptParse, BadLinesNameTheirLineAndWhatIsWrong) {
         {"key warp\n", "line 1: unknown key \"warp\""},
         {"state now\n", "line 1: \"state\" takes no arguments"},
         {"quit 0\n", "line 1: \"quit\" takes no arguments"},
+        {"clock\n", kClockHelp},
+        {"clock soon\n", kClockHelp},
+        {"clock 1 2\n", kClockHelp},
+        {"clock 2027-02-30\n", kClockHelp},  // no such day
+        {"clock 2027-13-01T00:00:00\n", kClockHelp},
+        {"clock 2027-01-01T24:00:00\n", kClockHelp},
+        {"clock 1969-12-31\n", kClockHelp},  // before the clock's first second
+        {"clock 1e12\n", "line 1: \"clock\" moves the wall clock by at most a century"},
         {std::string("wait 1\nstate\0x\n", 15), "line 2: the line holds a NUL byte"},
         // A word too long to be a command or key is cut short in the message, not echoed whole.
         {"wait 1\n" + std::string(5000, 'x') + "\n", "line 2: unknown command \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},
@@ -239,6 +251,41 @@ protected:
     int moveStarts = 0, moveEnds = 0, menuClicks = 0;
     bool flyHeld = false;
 };
+
+TEST_F(ScriptRunnerTest, TheWallClockFollowsTheScriptAndTheClockCommandMovesIt) {
+    engine::Platform& platform = engine::Platform::Get();
+    std::int64_t deviceClock = 1'800'000'000;
+    platform.utcNow = [&deviceClock] { return deviceClock; };
+    struct Case {
+        const char* script;
+        std::int64_t expected;  // what the wall clock reads at the script's end
+    };
+    const std::int64_t start = deviceClock;
+    const Case cases[] = {
+        {"wait 2.5\n", start + 2},  // whole seconds of the script's own time, from its start
+        {"clock 3600\n", start + 3600},
+        {"clock -600\nwait 1\n", start - 600 + 1},           // set back
+        {"clock 2030-01-01\n", 1'893'456'000},               // a date, UTC midnight
+        {"clock 2030-01-01T06:30:15Z\nwait 2\n", 1'893'479'415 + 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::int64_t atEnd = 0;
+        {
+            std::string error;
+            auto script = Script::Parse(c.script, &error);
+            ASSERT_TRUE(script) << error;
+            ScriptRunner runner(engine, std::move(*script), std::tmpfile());
+            while (runner.BeforeFrame()) {
+                clock.Advance(Script::kFrameSeconds);
+                engine.Frame();
+            }
+            atEnd = platform.utcNow();
+        }
+        EXPECT_EQ(atEnd, c.expected);
+        EXPECT_EQ(platform.utcNow(), deviceClock) << "the device's own clock is back";
+    }
+}
 
 TEST_F(ScriptRunnerTest, WaitsStepExactFramesAndQuitEndsTheScript) {
     long long frames = 0;

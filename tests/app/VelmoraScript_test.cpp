@@ -16,6 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/Controller.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/StoredSettings.h"
 #include "support/TestDir.h"
 #include "support/RunProgram.h"
 
@@ -328,6 +331,74 @@ TEST(VelmoraScript, AConfigServiceThatIsNotThereChangesNothingInTheRun) {
     ASSERT_EQ(plain.size(), 2u);
     EXPECT_EQ(plain, refused);
     EXPECT_TRUE(plain[1]["services"]["ads"].is_null());
+// Saves in `saves` with `ap` to spend and mate 1 found (its first egg laid) at `foundAt`.
+void PrepareSaves(const std::filesystem::path& saves, int ap, std::int64_t foundAt) {
+    std::filesystem::create_directories(saves);
+    std::string error;
+    auto store = engine::StoredSettings::Open(saves / "prefs.db", &error);
+    ASSERT_NE(store, nullptr) << error;
+    engine::StoredSettings::SetCurrent(store.get());
+    engine::Platform& platform = engine::Platform::Get();
+    platform.utcNow = [foundAt] { return foundAt; };
+    velmora::Controller::Init();
+    velmora::Controller::UpdateCurrency(ap);
+    velmora::Controller::UnlockFamilyMember(1);
+    velmora::Controller::SetEggLayTime(1, 0);
+    store->Save();
+    engine::StoredSettings::SetCurrent(nullptr);
+    velmora::Controller::ResetRunValuesForTests();
+    platform.ResetToDefaults();
+}
+
+TEST(VelmoraScript, AVisitHomeBuysAnUpgradeWatchesAnEggHatchAndPlaysAgainStronger) {
+    TestDir dir;
+    const auto saves = dir.Path() / "saves";
+    constexpr std::int64_t kFound = 1'893'456'000;  // 2030-01-01 00:00 UTC, as the script expects
+    PrepareSaves(saves, 150, kFound);
+    const auto visit = std::filesystem::path(VELMORA_SOURCE_DIR) / "scripts" / "menu.script";
+    const ProgramResult r =
+        Velmora({"--headless", "--seed", "1", "--data-dir", saves.string(), "--script", visit.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<nlohmann::json> states;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(states.size(), 5u) << r.output;
+
+    const auto& home = states[0];
+    EXPECT_EQ(home["scene"], "MenuScene");
+    EXPECT_EQ(home["home"]["panel"], "mainMenu");
+    EXPECT_EQ(home["home"]["apLabel"], "150");
+    EXPECT_FALSE(states[4].contains("home")) << "only the menu scene reports it";
+
+    const auto& bought = states[1]["home"];
+    EXPECT_EQ(bought["panel"], "upgradesMenu");
+    EXPECT_EQ(bought["apLabel"], "50");
+    EXPECT_EQ(bought["stats"]["strength"], (nlohmann::json{{"value", 270}, {"points", 2}, {"price", 200}}));
+    EXPECT_EQ(bought["popup"], nullptr);
+
+    // Opened three minutes and a few script seconds after the mate was found.
+    const auto& counting = states[2]["home"];
+    EXPECT_EQ(counting["panel"], "myClanMenu");
+    const auto& egg1 = counting["eggs"][0];
+    EXPECT_EQ(egg1["laid"], true);
+    EXPECT_EQ(egg1["hatched"], false);
+    EXPECT_GT(egg1["secondsLeft"].get<double>(), 170.0);
+    EXPECT_LT(egg1["secondsLeft"].get<double>(), 180.0);
+    EXPECT_EQ(counting["eggs"][1]["laid"], false);
+
+    const auto& hatched = states[3]["home"]["eggs"];
+    EXPECT_EQ(hatched[0]["hatched"], true);
+    EXPECT_EQ(hatched[1]["laid"], true);
+    EXPECT_EQ(hatched[1]["hatched"], false);
+    // Egg 2 counts from egg 1's due time (6 minutes after finding), 45 minutes.
+    EXPECT_GT(hatched[1]["secondsLeft"].get<double>(), 45 * 60 - 7 * 60 - 20);
+    EXPECT_LT(hatched[1]["secondsLeft"].get<double>(), 45 * 60 - 7 * 60);
+    EXPECT_EQ(hatched[2]["laid"], false);
+
+    const auto& run = states[4];
+    EXPECT_EQ(run["scene"], "GamePlayScene");
+    EXPECT_DOUBLE_EQ(run["energy"].get<double>(), 270.0) << "the upgrade shows in the next run";
 }
 
 }  // namespace
