@@ -83,6 +83,10 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
             if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) return {};
             return "the address must start with http:// or https://";
         });
+    app.add_option("--layout", options.layout,
+                   "Play the story laid out in this file instead of the built-in one (the format of "
+                   "src/world/story/story.json); a file with a bad entry is refused before anything starts")
+        ->check(NotEmpty("a file path"));
     app.add_flag("--gallery", options.gallery,
                  "Show every model on a turntable playing its clips; with --screenshot DIR, write one PNG per model "
                  "into DIR and exit");

@@ -7,7 +7,7 @@
 
 namespace velmora {
 
-constexpr int kUsageError = 2;  // exit status for an option, script file or display that cannot be used
+constexpr int kUsageError = 2;  // exit status for an option, script or layout file or display that cannot be used
 // Longest --seconds: about 31 years. Far past it the manual clock's 1/60 s steps are lost in a
 // double's rounding and the frame count leaves its 64-bit range.
 constexpr long long kLongestRun = 1'000'000'000;  // seconds
@@ -25,6 +25,7 @@ struct Options {
     bool gallery = false;              // show the model gallery instead of the game (--screenshot: a folder)
     std::string configUrl;             // remote settings address; empty: VELMORA_CONFIG_URL, then the build's
     std::string script;                // play script to run instead of a free game (docs/scripting.md)
+    std::string layout;                // story layout file to play instead of the built-in one; empty: built-in
 };
 
 // Fills `options`. Returns -1 to go on, or the exit code when the program should stop now:

@@ -37,6 +37,8 @@ private:
     // Where the remote settings come from: --config-url, else $VELMORA_CONFIG_URL, else the
     // build's default (may be empty: nothing is fetched); cached in the data folder.
     void ConfigureRemoteSettings();
+    // Reads and checks the --layout file; false, with the message printed, on a fault.
+    bool LoadLayout() const;
     // The last write and checkpoint; kExitProgressNotSaved (said on stderr) when changes are
     // left that never reached the file, else `code`.
     int FinishSaves(int code);

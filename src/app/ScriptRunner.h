@@ -46,6 +46,8 @@ private:
     // Carries out one command; false stops the script (the message is printed).
     bool Execute(const ScriptCommand& cmd);
     bool Fail(const ScriptCommand& cmd, const std::string& why);
+    // Places the horse at rest on the ground at the command's x, z; refused outside the playable square.
+    bool Teleport(const ScriptCommand& cmd);
     int FingerFor(const std::string& widget);
     std::int64_t WallClock() const;  // seconds since 1970 UTC, as the script sees it
 

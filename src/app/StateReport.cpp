@@ -18,6 +18,8 @@
 #include "gameplay/GameController.h"
 #include "menu/FamilyPanel.h"
 #include "menu/Menu.h"
+#include "gameplay/GameplayScene.h"
+#include "gameplay/Task.h"
 #include "packages/skyclock/SkyClock.h"
 #include "player/OrvPlayer.h"
 #include "player/OrvSlider.h"
@@ -30,6 +32,7 @@
 #include "ui/UIController.h"
 #include "ui/widgets/Popup.h"
 #include "world/models/HorseSkins.h"
+#include "world/story/StoryLayout.h"
 
 namespace velmora {
 
@@ -135,6 +138,8 @@ json Services(engine::Engine& engine) {
     }
     s["alert"] = std::move(alert);
     return s;
+}
+
 json Stat(int value, int points, int price) { return json{{"value", value}, {"points", points}, {"price", price}}; }
 
 // One egg: laid, hatched, and the seconds left on its clock (the family panel's while it counts,
@@ -182,6 +187,50 @@ json Home(engine::Engine& engine, const Menu& menu) {
     return h;
 }
 
+const char* KindName(TaskSite::Kind kind) {
+    switch (kind) {
+        case TaskSite::Kind::kChest: return "chest";
+        case TaskSite::Kind::kPlace: return "place";
+        case TaskSite::Kind::kMarkers: return "markers";
+    }
+    return "";
+}
+
+// The story's tasks by number: done in the records, shown in the world, and for a set how
+// many of its markers are done.
+json Tasks(const GameController& game, const StoryLayout& story) {
+    json list = json::array();
+    for (const engine::Ref<Task>& ref : game.tasks) {
+        const Task* task = ref.Get();
+        if (!task) continue;
+        const TaskSite* site = story.Task(task->taskNumber);
+        json t;
+        t["number"] = task->taskNumber;
+        t["kind"] = site ? json(KindName(site->kind)) : json(nullptr);
+        t["done"] = Controller::IsTaskCompleted(task->taskNumber);
+        t["shown"] = task->gameObject().activeInHierarchy();
+        if (site && site->kind == TaskSite::Kind::kMarkers) {
+            int done = 0;
+            for (int m = 1; m <= static_cast<int>(site->markers.size()); ++m)
+                done += Controller::IsMiniTaskCompleted(task->taskNumber, m);
+            t["markersDone"] = done;
+            t["markers"] = site->markers.size();
+        }
+        const glm::vec2 at = site ? site->markers.front().xz : glm::vec2(0.0f);
+        t["position"] = site ? json{Round(at.x), Round(at.y)} : json(nullptr);
+        list.push_back(std::move(t));
+    }
+    return list;
+}
+
+// How many of each thing the story in play holds.
+json LayoutSummary(const StoryLayout& story) {
+    return {{"version", story.version},         {"family", story.family.size()}, {"bosses", story.bosses.size()},
+            {"superBosses", story.superBosses.size()}, {"clans", story.clans.size()}, {"tasks", story.tasks.size()},
+            {"books", story.books.size()},      {"guides", story.guides.size()}, {"tips", story.tips.size()},
+            {"casters", story.casters.size()},  {"props", story.props.size()},   {"fires", story.fires.size()}};
+}
+
 }  // namespace
 
 std::string StateReport(engine::Engine& engine) {
@@ -223,6 +272,10 @@ std::string StateReport(engine::Engine& engine) {
     s["creatures"] = Creatures(engine, horse);
     const EnemyGenerator* spawner = game ? game->enemyGenerator.Get() : nullptr;
     s["spawner"] = spawner ? json{{"placed", spawner->totalEnemies}, {"free", spawner->FreeCount()}} : json(nullptr);
+
+    const std::shared_ptr<const StoryLayout> story = game ? GameplayScene::Story() : nullptr;
+    s["layout"] = story ? LayoutSummary(*story) : json(nullptr);
+    s["tasks"] = story ? Tasks(*game, *story) : json(nullptr);
 
     s["currency"] = Controller::GetCurrency();
     s["totalAp"] = Controller::GetTotalCurrency();

@@ -23,6 +23,8 @@
 #include "packages/skyclock/LightningStrike.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameNotices.h"
+#include "gameplay/Task.h"
+#include "gameplay/TaskBuilder.h"
 #include "player/OrvCamera.h"
 #include "player/OrvPlayer.h"
 #include "player/PlayerBuilder.h"
@@ -31,6 +33,7 @@
 #include "world/scene/WorldBuilder.h"
 #include "world/scene/WorldLayout.h"
 #include "world/sound/SoundKit.h"
+#include "world/story/StoryLayout.h"
 
 namespace velmora {
 
@@ -170,6 +173,20 @@ std::shared_ptr<const WorldLayout> GameplayScene::Layout() {
     return layout;
 }
 
+namespace {
+std::shared_ptr<const StoryLayout>& ChosenStory() {
+    static std::shared_ptr<const StoryLayout> story;
+    return story;
+}
+}  // namespace
+
+std::shared_ptr<const StoryLayout> GameplayScene::Story() {
+    if (!ChosenStory()) ChosenStory() = StoryLayout::Builtin(*Layout());
+    return ChosenStory();
+}
+
+void GameplayScene::UseStory(std::shared_ptr<const StoryLayout> story) { ChosenStory() = std::move(story); }
+
 SoundManager& GameplayScene::AddSoundManager(engine::Engine& engine, const SoundKit& kit) {
     engine::GameObject& object = engine.CreateObject("SoundManager");
     object.SetActive(false);  // filled in before it wakes
@@ -228,6 +245,9 @@ void GameplayScene::Build(engine::Engine& engine) {
     EnemyBuilder::PlaceCreatureGroups(engine, models, &kit, world);
     EnemyGenerator& spawner = EnemyBuilder::BuildGenerator(engine, models, &kit, horse);
 
+    const std::shared_ptr<const StoryLayout> story = Story();
+    const PlacedTasks tasks = TaskBuilder::Build(engine, models, world.layout(), *story);  // bosses and clans show theirs
+
     engine::GameObject& sky = engine.CreateObject("SkyClock");
     sky.AddComponent<packages::SkyClock>();
     AddDayNightClock(sky, horse, world);
@@ -252,6 +272,7 @@ void GameplayScene::Build(engine::Engine& engine) {
     game.player = engine::Ref<OrvPlayer>(horse);
     game.enemyGenerator = engine::Ref<EnemyGenerator>(spawner);
     game.terrain = world.terrain;
+    for (const auto& [number, task] : tasks.byNumber) game.tasks.emplace_back(*task);
     game.miniMap = engine::Ref<engine::GameObject>(miniMap);
     game.fullMiniMap = engine::Ref<engine::GameObject>(fullMiniMap);
     hud.ConnectTo(game);
