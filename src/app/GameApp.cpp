@@ -22,15 +22,22 @@
 #include "engine/core/Random.h"
 #include "engine/platform/StoredSettings.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/window/FrameCounter.h"
 #include "engine/window/Window.h"
 #include "gameplay/GameController.h"
+#include "gameplay/QualityProbe.h"
 
 namespace velmora {
 
 namespace {
 constexpr double kHeadlessFrame = 1.0 / 60.0;  // seconds of simulated wall clock per frame
 constexpr const char* kHeadlessHint = "run `velmora --headless --seconds 30` to play without a window";
+using Steady = std::chrono::steady_clock;
+double MsSince(Steady::time_point start) {
+    return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
 }
+}  // namespace
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
@@ -102,6 +109,7 @@ int GameApp::FinishSaves(int code) {
 void GameApp::StartGame(engine::Engine& engine) {
     engine.OnSceneChange([this] { settings_->Save(); });
     RegisterGameScenes(engine);
+    engine::FrameCounter::Of(engine).shown = options_.showFps;
     SaveFailureNotice::Create(engine);
     engine.scenes().LoadScene(kSplashScene);
     engine.Frame();  // builds the splash scene, which asks for the gameplay scene
@@ -120,7 +128,7 @@ int GameApp::RunHeadless() {
         while (!engine.quitRequested()) {
             if (StopSignals::Received() || !runner.BeforeFrame()) engine.RequestQuit();
             clock.Advance(Script::kFrameSeconds);
-            engine.Frame();
+            HeadlessFrame(engine, Script::kFrameSeconds);
         }
         engine.Clear();
         return runner.exitCode();
@@ -131,11 +139,21 @@ int GameApp::RunHeadless() {
     for (long long i = 0; i < frames && !engine.quitRequested(); ++i) {
         if (i + 1 == frames || StopSignals::Received()) engine.RequestQuit();  // this frame is the last
         clock.Advance(kHeadlessFrame);
-        engine.Frame();
+        HeadlessFrame(engine, kHeadlessFrame);
     }
     const bool printed = PrintSummary(engine);
     engine.Clear();
     return printed ? 0 : 1;
+}
+
+void GameApp::HeadlessFrame(engine::Engine& engine, double stepSeconds) {
+    const Steady::time_point start = Steady::now();
+    engine.Frame();
+    engine::FrameSample sample;
+    // The manual clock paces the frames; nothing is drawn, so all the work is our own.
+    sample.frameMs = stepSeconds * 1000.0;
+    sample.oursMs = MsSince(start);
+    engine::FrameCounter::Of(engine).Record(sample);
 }
 
 bool GameApp::PrintSummary(const engine::Engine& engine) const {
@@ -176,6 +194,8 @@ int GameApp::RunWindowed() {
     engine::ManualClock manual;
     const engine::Clock& clock = timed ? static_cast<const engine::Clock&>(manual) : steady;
     engine::Engine engine(clock);
+    // A played game on a machine that never stored a quality measures which level it holds.
+    std::optional<QualityProbe> probe = timed ? std::nullopt : QualityProbe::ForFirstRun();
     StartGame(engine);
 
     const double seconds = options_.seconds >= 0 ? options_.seconds : 3.0;
@@ -197,11 +217,14 @@ int GameApp::RunWindowed() {
         const bool done = timed && !runner && engine.time().realtimeSinceStartup + kHeadlessFrame + 1e-9 >= seconds;
         if (done || StopSignals::Received() || (runner && !runner->BeforeFrame())) engine.RequestQuit();
         if (timed) manual.Advance(kHeadlessFrame);
+        const Steady::time_point frameStart = Steady::now();
         window.PollEvents(engine);
         engine.Frame();
+        const double engineMs = MsSince(frameStart);
         window.BeginFrame();
         window.DrawScene(engine);
         window.DrawInterface(engine);
+        engine::FrameCounter& counter = engine::FrameCounter::Of(engine);
         if (engine::Input::Of(engine).GetKeyDown(engine::Key::F12)) {
             const auto path = engine::Screenshot::NextFreePath(dataDir_);
             std::string why;
@@ -217,7 +240,12 @@ int GameApp::RunWindowed() {
                 return 1;
             }
         }
+        const Steady::time_point swapStart = Steady::now();
         window.Present();
+        const double frameMs = MsSince(frameStart);
+        counter.Record(engine::FrameCounter::Sample(frameMs, engineMs, MsSince(swapStart), window.renderer().stats(),
+                                                    window.interfaceTimes()));
+        if (probe && engine.scenes().activeSceneName() == kGamePlayScene && !probe->Frame(frameMs)) probe.reset();
         if (done) break;
     }
     if (runner) {
