@@ -10,6 +10,8 @@
 //   submit_ms      the scene's GL calls (uploads, shadow and main passes), driver included
 //   ui_submit_ms   ImGui's GL backend, driver included
 //   swap_ms        SwapBuffers: waiting for the renderer to finish and the copy to the display
+//   blit_ms        at a render scale below 1: stretching the scene's target over the window
+//                  (the rest of Window::BeginFrame and DrawScene beside the renderer's own)
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +47,7 @@ public:
         const Steady::time_point t1 = Steady::now();
         window.BeginFrame();
         window.DrawScene(engine);
+        const Steady::time_point scene = Steady::now();
         window.DrawInterface(engine);
         const Steady::time_point t2 = Steady::now();
         window.Present();
@@ -54,6 +57,7 @@ public:
         const engine::SceneRenderer& renderer = window.renderer();
         prepareMs_ += renderer.stats().prepareMs;
         submitMs_ += renderer.stats().submitMs;
+        blitMs_ += Ms(t1, scene) - renderer.stats().prepareMs - renderer.stats().submitMs;
         uiPaintMs_ += window.interfaceTimes().paintMs;
         uiSubmitMs_ += window.interfaceTimes().submitMs;
         ++frames_;
@@ -73,10 +77,12 @@ public:
         state.counters["submit_ms"] = submitMs_ / n;
         state.counters["ui_submit_ms"] = uiSubmitMs_ / n;
         state.counters["swap_ms"] = swapMs_ / n;
+        state.counters["blit_ms"] = blitMs_ / n;
     }
 
 private:
-    double engineMs_ = 0.0, prepareMs_ = 0.0, uiPaintMs_ = 0.0, submitMs_ = 0.0, uiSubmitMs_ = 0.0, swapMs_ = 0.0;
+    double engineMs_ = 0.0, prepareMs_ = 0.0, uiPaintMs_ = 0.0, submitMs_ = 0.0, uiSubmitMs_ = 0.0, swapMs_ = 0.0,
+           blitMs_ = 0.0;
     long frames_ = 0;
 };
 

@@ -221,8 +221,10 @@ int GameApp::RunWindowed() {
         window.PollEvents(engine);
         engine.Frame();
         const double engineMs = MsSince(frameStart);
+        const Steady::time_point sceneStart = Steady::now();
         window.BeginFrame();
         window.DrawScene(engine);
+        const double sceneMs = MsSince(sceneStart);
         window.DrawInterface(engine);
         engine::FrameCounter& counter = engine::FrameCounter::Of(engine);
         if (engine::Input::Of(engine).GetKeyDown(engine::Key::F12)) {
@@ -243,8 +245,8 @@ int GameApp::RunWindowed() {
         const Steady::time_point swapStart = Steady::now();
         window.Present();
         const double frameMs = MsSince(frameStart);
-        counter.Record(engine::FrameCounter::Sample(frameMs, engineMs, MsSince(swapStart), window.renderer().stats(),
-                                                    window.interfaceTimes()));
+        counter.Record(engine::FrameCounter::Sample(frameMs, engineMs, sceneMs, MsSince(swapStart),
+                                                    window.renderer().stats(), window.interfaceTimes()));
         if (probe && engine.scenes().activeSceneName() == kGamePlayScene && !probe->Frame(frameMs)) probe.reset();
         if (done) break;
     }

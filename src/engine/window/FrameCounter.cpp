@@ -1,5 +1,6 @@
 #include "engine/window/FrameCounter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -15,9 +16,13 @@ namespace {
 
 // 27910 -> "27,910"
 std::string Grouped(long long value) {
-    std::string digits = std::to_string(value < 0 ? -value : value);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
-    return value < 0 ? "-" + digits : digits;
+    const std::string digits = std::to_string(value < 0 ? -value : value);
+    std::string out = value < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
 }
 
 }  // namespace
@@ -50,12 +55,12 @@ void FrameCounter::Record(const FrameSample& s) {
     frames_ = 0;
 }
 
-FrameSample FrameCounter::Sample(double frameMs, double engineMs, double swapMs, const RenderStats& scene,
-                                 const InterfaceTimes& interface) {
+FrameSample FrameCounter::Sample(double frameMs, double engineMs, double sceneMs, double swapMs,
+                                 const RenderStats& scene, const InterfaceTimes& interface) {
     FrameSample s;
     s.frameMs = frameMs;
     s.oursMs = engineMs + scene.prepareMs + interface.paintMs;
-    s.driverMs = scene.submitMs + interface.submitMs + swapMs;
+    s.driverMs = std::max(0.0, sceneMs - scene.prepareMs) + interface.submitMs + swapMs;
     s.triangles = scene.triangles + scene.shadowTriangles;
     s.drawCalls = scene.drawCalls + scene.shadowDrawCalls;
     return s;

@@ -1,5 +1,5 @@
 #pragma once
-// The frame counter in the window's corner (F3, --show-fps): frames per second, the frame's
+// The frame counter at the foot of the window (F3, --show-fps): frames per second, the frame's
 // CPU time split into our own work and the driver's, triangles and draw calls. The loop that
 // runs the frames records each one; the figures shown are averages over about half a second,
 // so they can be read. One per engine; headless runs record too (no driver, no triangles).
@@ -20,7 +20,7 @@ struct RenderStats;
 struct FrameSample {
     double frameMs = 0.0;   // start of this frame to the start of the next
     double oursMs = 0.0;    // engine.Frame(), the renderer's preparation, painting the interface
-    double driverMs = 0.0;  // the scene's and the interface's GL calls and the swap
+    double driverMs = 0.0;  // the scene's and the interface's GL calls, stretching a scaled scene, the swap
     int triangles = 0;      // drawn: main pass and shadow pass
     int drawCalls = 0;      // main pass and shadow pass
 };
@@ -36,8 +36,9 @@ public:
 
     // --- operations (the frame loop) ---
     void Record(const FrameSample& sample);
-    // The sample of a windowed frame from its parts.
-    static FrameSample Sample(double frameMs, double engineMs, double swapMs, const RenderStats& scene,
+    // The sample of a windowed frame from its parts: `sceneMs` is all of Window::BeginFrame and
+    // DrawScene (the renderer's preparation, its GL calls and a scaled scene's stretch).
+    static FrameSample Sample(double frameMs, double engineMs, double sceneMs, double swapMs, const RenderStats& scene,
                               const InterfaceTimes& interface);
     void Toggle() { shown = !shown; }
 
@@ -49,7 +50,7 @@ public:
     std::string Text() const;
 
     // --- settings ---
-    bool shown = false;  // drawn in the window's top-left corner
+    bool shown = false;  // drawn at the foot of the window, in the middle
 
 private:
     FrameSample sum_;

@@ -55,10 +55,11 @@ TEST(FrameCounterTest, AWindowedFrameSplitsIntoOursAndTheDrivers) {
     engine::InterfaceTimes ui;
     ui.paintMs = 0.3;
     ui.submitMs = 0.2;
-    const engine::FrameSample s = engine::FrameCounter::Sample(20.0, 0.7, 6.0, scene, ui);
+    // The scene took 15.5 ms in all: 0.5 preparing, 12 in GL calls, 3 stretching it over the window.
+    const engine::FrameSample s = engine::FrameCounter::Sample(20.0, 0.7, 15.5, 6.0, scene, ui);
     EXPECT_DOUBLE_EQ(s.frameMs, 20.0);
     EXPECT_DOUBLE_EQ(s.oursMs, 0.7 + 0.5 + 0.3);
-    EXPECT_DOUBLE_EQ(s.driverMs, 12.0 + 0.2 + 6.0);
+    EXPECT_DOUBLE_EQ(s.driverMs, 15.0 + 0.2 + 6.0);
     EXPECT_EQ(s.triangles, 25000);
     EXPECT_EQ(s.drawCalls, 50);
 }
