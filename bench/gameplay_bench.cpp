@@ -21,7 +21,9 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -38,6 +40,9 @@
 #include "engine/core/Transform.h"
 #include "packages/joystick/VirtualJoystick.h"
 #include "engine/graphics/VisibilitySystem.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/window/Window.h"
 #include "engine/ui/Interface.h"
 #include "gameplay/GameController.h"
@@ -45,6 +50,8 @@
 #include "enemies/Enemy.h"
 #include "enemies/EnemyGenerator.h"
 #include "player/Fireball.h"
+#include "gameplay/QualityDetail.h"
+#include "engine/graphics/RenderSettings.h"
 #include "player/OrvPlayer.h"
 
 #include "WindowedFrame.h"
@@ -374,29 +381,131 @@ bool OpenWindow(engine::Window& window, benchmark::State& state) {
 
 // The same running frame in a 1280 × 720 window on whatever OpenGL the display offers (on a
 // machine without a GPU, Mesa's llvmpipe): our own CPU time per frame, split as the render
-// benchmark splits it (WindowedFrame.h), and the frame rate. Skipped without a display; run it under
+// benchmark splits it (WindowedFrame.h), and the frame rate, at each quality level (arg 0:
+// 0 High, 1 Medium, 2 Low, applied as the settings' toggle applies it; 3 Low's render scale
+// and shadows alone, with everything drawn as at High, as Low was before it set the detail). Then the driver's
+// floor for High's triangles in the same run. Skipped without a display; run it under
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 .../gameplay_bench
 //       --benchmark_filter=Windowed
 // Times here are wall-clock on the main thread (llvmpipe draws on threads of its own).
-void BM_GameplayFrameWindowed(benchmark::State& state) {
+struct WindowedRun {
     Session session;
     engine::Window window;
-    if (!OpenWindow(window, state)) return;
-    session.StartRunning();
+    std::string error;
+
+    WindowedRun() {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) {
+            error = "no display";
+            return;
+        }
+        engine::WindowOptions options;
+        options.title = "Velmora gameplay benchmark";
+        options.width = 1280;
+        options.height = 720;
+        options.vsync = false;  // what the machine can do, not the display's rate
+        options.resizable = false;
+        error = window.Open(options);
+        if (error.empty()) session.StartRunning();
+    }
+};
+
+std::unique_ptr<WindowedRun>& WindowedSlot() {
+    static std::unique_ptr<WindowedRun> run;
+    return run;
+}
+
+// Opened by the first windowed benchmark, closed before the saves' folder goes.
+WindowedRun& Windowed() {
+    if (!WindowedSlot()) WindowedSlot() = std::make_unique<WindowedRun>();
+    return *WindowedSlot();
+}
+
+int highTriangles = 0;  // main and shadow pass of High's last frame, for the floor
+
+void BM_GameplayFrameWindowed(benchmark::State& state) {
+    WindowedRun& run = Windowed();
+    if (!run.error.empty()) {
+        state.SkipWithError(run.error.c_str());
+        return;
+    }
+    // Arg 3: Low as it used to be, only the render scale and the shadows (everything drawn).
+    const bool scaleAndShadowsOnly = state.range(0) == 3;
+    const auto quality = scaleAndShadowsOnly ? Constants::Quality::kQualityLow : static_cast<Constants::Quality>(state.range(0));
+    Controller::SetQuality(quality);
+    if (GameController* game = GameController::SharedController()) game->ChangeQuality(true);
+    if (scaleAndShadowsOnly)
+        engine::RenderSettings::Of(run.session.engine()).detail = QualityDetail::For(Constants::Quality::kQualityHigh);
     benchkit::WindowedFrames frames;
+    Session& session = run.session;
+    for (int i = 0; i < 60; ++i) frames.Frame(session.engine(), run.window, [&session] { session.Frame(); });
+    frames.Reset();  // the new level's caches are warm
     std::int64_t notRunning = 0;
+    double triangles = 0.0, shadowTriangles = 0.0, draws = 0.0;
     for (auto _ : state) {
-        frames.Frame(session.engine(), window, [&session] { session.Frame(); });
+        frames.Frame(session.engine(), run.window, [&session] { session.Frame(); });
         if (!session.Running()) ++notRunning;
+        const engine::RenderStats& s = run.window.renderer().stats();
+        triangles += s.triangles;
+        shadowTriangles += s.shadowTriangles;
+        draws += s.drawCalls + s.shadowDrawCalls;
     }
     frames.Report(state);
-    state.counters["visible"] = window.renderer().stats().visible;
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["visible"] = run.window.renderer().stats().visible;
+    state.counters["tris"] = triangles / n;
+    state.counters["shadow_tris"] = shadowTriangles / n;
+    state.counters["draws"] = draws / n;
+    state.counters["scale"] = run.window.renderScale();
     state.counters["not_running"] = static_cast<double>(notRunning);
+    if (quality == Constants::Quality::kQualityHigh) highTriangles = static_cast<int>((triangles + shadowTriangles) / n);
 }
-BENCHMARK(BM_GameplayFrameWindowed)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(10.0);
+BENCHMARK(BM_GameplayFrameWindowed)
+    ->ArgName("quality")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(10.0);
+
+// What llvmpipe needs for High's triangles with nothing of ours in the way (as the render
+// benchmark's floor): as many terrain triangles, pre-transformed into one vertex buffer,
+// positions only, one colour, one draw, seen from where the game's camera last stood.
+void BM_GameplayDriverFloorWindowed(benchmark::State& state) {
+    WindowedRun& run = Windowed();
+    if (!run.error.empty() || highTriangles <= 0) {
+        state.SkipWithError(run.error.empty() ? "run the High frame first" : run.error.c_str());
+        return;
+    }
+    std::vector<glm::vec3> corners;
+    const std::vector<engine::Renderer*> renderers = run.session.engine().FindObjectsOfType<engine::Renderer>();
+    while (static_cast<int>(corners.size()) < highTriangles * 3) {
+        for (engine::Renderer* r : renderers) {
+            if (r->gameObject().tag() != "Terrain" || !r->mesh()) continue;
+            const glm::mat4& model = r->transform().localToWorldMatrix();
+            for (std::uint32_t i : r->mesh()->indices()) {
+                if (static_cast<int>(corners.size()) >= highTriangles * 3) break;
+                corners.push_back(glm::vec3(model * glm::vec4(r->mesh()->positions()[i], 1.0f)));
+            }
+        }
+        if (corners.empty()) {
+            state.SkipWithError("no terrain");
+            return;
+        }
+    }
+    const engine::Camera* camera = engine::Camera::Main(run.session.engine());
+    const glm::mat4 view = camera ? camera->projectionMatrix() * camera->worldToCameraMatrix() : glm::mat4(1.0f);
+    const double ms = benchkit::DriverFloor(run.window, corners, state, [&view] { return view; });
+    state.counters["tris"] = static_cast<double>(corners.size() / 3);
+    state.counters["swap_ms"] = ms;
+}
+BENCHMARK(BM_GameplayDriverFloorWindowed)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
 // The fight's frame (BM_GameplayFrameFighting) in the same window, timed the same way.
 void BM_GameplayFightWindowed(benchmark::State& state) {
+    WindowedSlot().reset();  // one game and one window at a time
     Session session;
     engine::Window window;
     if (!OpenWindow(window, state)) return;
@@ -416,6 +525,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     MeasureFirstLoad();
     benchmark::RunSpecifiedBenchmarks();
+    WindowedSlot().reset();
     benchmark::Shutdown();
     std::error_code ignored;
     std::filesystem::remove_all(SaveDir(), ignored);

@@ -71,6 +71,7 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
     app.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(320, 16384));
     app.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(240, 16384));
     app.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
+    app.add_flag("--show-fps", options.showFps, "Show the frame counter (F3 toggles)");
     app.add_option("--screenshot", options.screenshot,
                    "Save a PNG of the frame after --seconds of game time (default 3), then exit")
         ->check(NotEmpty("a file path"));

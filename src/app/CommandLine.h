@@ -21,6 +21,7 @@ struct Options {
     int width = 1280;                  // window size in pixels
     int height = 720;
     bool fullscreen = false;
+    bool showFps = false;              // the frame counter starts shown (F3 toggles it)
     std::string screenshot;            // PNG written after --seconds of game time, then exit
     bool gallery = false;              // show the model gallery instead of the game (--screenshot: a folder)
     std::string configUrl;             // remote settings address; empty: VELMORA_CONFIG_URL, then the build's

@@ -25,17 +25,24 @@
 #include "engine/platform/StoredSettings.h"
 #include "services/RemoteConfigService.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/window/FrameCounter.h"
 #include "engine/window/Window.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameplayScene.h"
 #include "world/story/StoryLayout.h"
+#include "gameplay/QualityProbe.h"
 
 namespace velmora {
 
 namespace {
 constexpr double kHeadlessFrame = 1.0 / 60.0;  // seconds of simulated wall clock per frame
 constexpr const char* kHeadlessHint = "run `velmora --headless --seconds 30` to play without a window";
+using Steady = std::chrono::steady_clock;
+double MsSince(Steady::time_point start) {
+    return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
 }
+}  // namespace
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
@@ -138,6 +145,7 @@ int GameApp::FinishSaves(int code) {
 void GameApp::StartGame(engine::Engine& engine) {
     engine.OnSceneChange([this] { settings_->Save(); });
     RegisterGameScenes(engine);
+    engine::FrameCounter::Of(engine).shown = options_.showFps;
     SaveFailureNotice::Create(engine);
     engine.scenes().LoadScene(kSplashScene);
     engine.Frame();  // builds the splash scene, which asks for the gameplay scene
@@ -156,7 +164,7 @@ int GameApp::RunHeadless() {
         while (!engine.quitRequested()) {
             if (StopSignals::Received() || !runner.BeforeFrame()) engine.RequestQuit();
             clock.Advance(Script::kFrameSeconds);
-            engine.Frame();
+            HeadlessFrame(engine, Script::kFrameSeconds);
         }
         engine.Clear();
         return runner.exitCode();
@@ -167,11 +175,21 @@ int GameApp::RunHeadless() {
     for (long long i = 0; i < frames && !engine.quitRequested(); ++i) {
         if (i + 1 == frames || StopSignals::Received()) engine.RequestQuit();  // this frame is the last
         clock.Advance(kHeadlessFrame);
-        engine.Frame();
+        HeadlessFrame(engine, kHeadlessFrame);
     }
     const bool printed = PrintSummary(engine);
     engine.Clear();
     return printed ? 0 : 1;
+}
+
+void GameApp::HeadlessFrame(engine::Engine& engine, double stepSeconds) {
+    const Steady::time_point start = Steady::now();
+    engine.Frame();
+    engine::FrameSample sample;
+    // The manual clock paces the frames; nothing is drawn, so all the work is our own.
+    sample.frameMs = stepSeconds * 1000.0;
+    sample.oursMs = MsSince(start);
+    engine::FrameCounter::Of(engine).Record(sample);
 }
 
 bool GameApp::PrintSummary(const engine::Engine& engine) const {
@@ -212,6 +230,8 @@ int GameApp::RunWindowed() {
     engine::ManualClock manual;
     const engine::Clock& clock = timed ? static_cast<const engine::Clock&>(manual) : steady;
     engine::Engine engine(clock);
+    // A played game on a machine that never stored a quality measures which level it holds.
+    std::optional<QualityProbe> probe = timed ? std::nullopt : QualityProbe::ForFirstRun();
     StartGame(engine);
 
     const double seconds = options_.seconds >= 0 ? options_.seconds : 3.0;
@@ -233,11 +253,16 @@ int GameApp::RunWindowed() {
         const bool done = timed && !runner && engine.time().realtimeSinceStartup + kHeadlessFrame + 1e-9 >= seconds;
         if (done || StopSignals::Received() || (runner && !runner->BeforeFrame())) engine.RequestQuit();
         if (timed) manual.Advance(kHeadlessFrame);
+        const Steady::time_point frameStart = Steady::now();
         window.PollEvents(engine);
         engine.Frame();
+        const double engineMs = MsSince(frameStart);
+        const Steady::time_point sceneStart = Steady::now();
         window.BeginFrame();
         window.DrawScene(engine);
+        const double sceneMs = MsSince(sceneStart);
         window.DrawInterface(engine);
+        engine::FrameCounter& counter = engine::FrameCounter::Of(engine);
         if (engine::Input::Of(engine).GetKeyDown(engine::Key::F12)) {
             const auto path = engine::Screenshot::NextFreePath(dataDir_);
             std::string why;
@@ -253,7 +278,12 @@ int GameApp::RunWindowed() {
                 return 1;
             }
         }
+        const Steady::time_point swapStart = Steady::now();
         window.Present();
+        const double frameMs = MsSince(frameStart);
+        counter.Record(engine::FrameCounter::Sample(frameMs, engineMs, sceneMs, MsSince(swapStart),
+                                                    window.renderer().stats(), window.interfaceTimes()));
+        if (probe && engine.scenes().activeSceneName() == kGamePlayScene && !probe->Frame(frameMs)) probe.reset();
         if (done) break;
     }
     if (runner) {

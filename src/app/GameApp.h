@@ -45,6 +45,8 @@ private:
     int RunHeadless();
     int RunWindowed();
     void StartGame(engine::Engine& engine);
+    // One frame of `stepSeconds` on the manual clock, recorded by the frame counter.
+    void HeadlessFrame(engine::Engine& engine, double stepSeconds);
     bool PrintSummary(const engine::Engine& engine) const;  // false: stdout is gone (said on stderr)
     void Shutdown();
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Interface.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/window/FrameCounter.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyGenerator.h"
 #include "gameplay/GameController.h"
@@ -231,6 +232,22 @@ json LayoutSummary(const StoryLayout& story) {
             {"casters", story.casters.size()},  {"props", story.props.size()},   {"fires", story.fires.size()}};
 }
 
+// The quality level drawn now and, while the frame counter is shown, its last figures.
+json Quality(engine::Engine& engine) {
+    json q;
+    q["level"] = std::string(Constants::Name(Controller::GetQuality()));
+    const engine::FrameCounter* counter = engine.GetSystem<engine::FrameCounter>();
+    if (!counter || !counter->shown) {
+        q["counter"] = nullptr;
+        return q;
+    }
+    const engine::FrameSample& f = counter->figures();
+    q["counter"] = {{"fps", Round(counter->fps())},     {"frameMs", Round(f.frameMs)},
+                    {"oursMs", Round(f.oursMs)},        {"driverMs", Round(f.driverMs)},
+                    {"triangles", f.triangles},         {"drawCalls", f.drawCalls}};
+    return q;
+}
+
 }  // namespace
 
 std::string StateReport(engine::Engine& engine) {
@@ -280,6 +297,7 @@ std::string StateReport(engine::Engine& engine) {
     s["currency"] = Controller::GetCurrency();
     s["totalAp"] = Controller::GetTotalCurrency();
     s["level"] = Controller::GetLevel();
+    s["quality"] = Quality(engine);
 
     // Every label a player can read right now, in draw order; the in-game menu's own when it
     // is open.

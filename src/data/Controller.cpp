@@ -8,6 +8,7 @@
 
 #include "data/ControllerKeys.h"
 #include "data/OrvPlayerPrefs.h"
+#include "data/QualityListener.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/StoredSettings.h"
 
@@ -197,7 +198,10 @@ void Controller::SetQuality(Constants::Quality quality) {
     engine::Platform::Get().SetResolution(static_cast<int>(scale * originalWidth),
                                           static_cast<int>(scale * originalHeight), true);
     OrvPlayerPrefs::SetInt(qualityKey, stored);
+    if (QualityListener* listener = QualityListener::Current()) listener->QualityApplied(GetQuality());
 }
+
+bool Controller::HasStoredQuality() { return OrvPlayerPrefs::HasInt(qualityKey); }
 
 std::int32_t Controller::GetDayTimeValue() { return OrvPlayerPrefs::GetInt(dayTimeKey); }
 void Controller::SetDayTimeValue() { TakeCycling(dayTimeKey, 3); }

@@ -89,6 +89,8 @@ public:
     // Requests a full-screen resolution of the original screen size scaled by the quality
     // (1.0, 0.75, 0.5) and stores the quality; an unknown value scales 1.0 and is stored as -1.
     static void SetQuality(Constants::Quality quality);
+    // Whether a quality was ever stored (false on a first run, before any scene applied one).
+    static bool HasStoredQuality();
     static std::int32_t GetDayTimeValue();
     static void SetDayTimeValue();  // advances the slot 0..3, wrapping to 0
     static std::int32_t GetPlayerAttackType();

@@ -474,4 +474,36 @@ TEST(VelmoraScript, TeleportPlacesTheHorseOnTheGroundInsideThePlayableSquareOnly
     EXPECT_NEAR(at[1].get<double>(), ground, 0.5) << "on the ground, not in the air or under it";
 }
 
+TEST(VelmoraScript, TheQualityTogglesAndTheFrameCounterShowInTheStateLine) {
+    TestDir dir;
+    const auto script = std::filesystem::path(VELMORA_SOURCE_DIR) / "scripts" / "quality.script";
+    const ProgramResult r = Velmora({"--headless", "--seed", "1", "--data-dir", (dir.Path() / "saves").string(),
+                                     "--script", script.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<nlohmann::json> states;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(states.size(), 5u) << r.output;
+
+    struct Step {
+        const char* level;
+        bool counter;
+    };
+    const Step steps[] = {{"kQualityHigh", false}, {"kQualityLow", false}, {"kQualityMedium", false},
+                          {"kQualityMedium", true}, {"kQualityHigh", false}};
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        SCOPED_TRACE(i);
+        const nlohmann::json& q = states[i]["quality"];
+        EXPECT_EQ(q["level"], steps[i].level);
+        EXPECT_EQ(q["counter"].is_null(), !steps[i].counter) << q.dump();
+        EXPECT_EQ(states[i]["scene"], "GamePlayScene") << "no reload in between";
+    }
+    const nlohmann::json& counter = states[3]["quality"]["counter"];
+    EXPECT_NEAR(counter["fps"].get<double>(), 60.0, 0.5) << "headless frames are paced by the game's clock";
+    EXPECT_GT(counter["oursMs"].get<double>(), 0.0);
+    EXPECT_EQ(counter["triangles"], 0) << "nothing is drawn headless";
+    EXPECT_EQ(counter["driverMs"], 0.0);
+}
+
 }  // namespace

@@ -265,3 +265,42 @@ TEST(WorldScene, EverySceneryKindHasAMeshWithOrWithoutTheModelKit) {
         }
     }
 }
+
+TEST_F(WorldSceneTest, SceneryAndTerrainCarrySimplerLevelsAndGrassCanBeThinned) {
+    const GameWorld& w = *world_;
+    struct Group {
+        const char* name;
+        const std::vector<engine::Ref<engine::GameObject>>* objects;
+    };
+    const Group groups[] = {{"trees", &w.trees}, {"rocks", &w.rocks}, {"grass", &w.grass}, {"terrain", &w.terrainChunks}};
+    for (const Group& g : groups) {
+        SCOPED_TRACE(g.name);
+        ASSERT_FALSE(g.objects->empty());
+        for (const auto& object : *g.objects) {
+            const engine::Renderer* r = object->GetComponent<engine::Renderer>();
+            ASSERT_NE(r, nullptr);
+            ASSERT_NE(r->lods, nullptr) << object->name() << " has no simpler levels";
+            ASSERT_FALSE(r->lods->levels.empty());
+            std::size_t triangles = r->mesh()->triangleCount();
+            float threshold = 1.0f;
+            for (const engine::LodChain::Level& level : r->lods->levels) {
+                ASSERT_NE(level.mesh, nullptr);
+                EXPECT_LT(level.mesh->triangleCount(), triangles) << object->name();
+                EXPECT_GT(level.mesh->triangleCount(), 0u);
+                EXPECT_LT(level.screenHeight, threshold) << "thresholds fall from level to level";
+                triangles = level.mesh->triangleCount();
+                threshold = level.screenHeight;
+            }
+        }
+    }
+    // Grass ranks spread evenly, so a density keeps about that share; nothing else thins.
+    std::size_t belowHalf = 0;
+    for (const auto& patch : w.grass) {
+        const float rank = patch->GetComponent<engine::Renderer>()->thinRank;
+        ASSERT_GE(rank, 0.0f);
+        ASSERT_LT(rank, 1.0f);
+        belowHalf += rank < 0.5f;
+    }
+    EXPECT_NEAR(static_cast<double>(belowHalf) / static_cast<double>(w.grass.size()), 0.5, 0.05);
+    for (const auto& tree : w.trees) EXPECT_LT(tree->GetComponent<engine::Renderer>()->thinRank, 0.0f);
+}

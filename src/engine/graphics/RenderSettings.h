@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/graphics/DetailSettings.h"
 #include "engine/graphics/FlashSource.h"
 #include "engine/graphics/LensFlare.h"
 #include "engine/graphics/Light.h"
@@ -70,6 +71,9 @@ public:
     glm::vec3 ambient{0.45f, 0.48f, 0.55f};
     glm::vec3 skyZenith{0.25f, 0.45f, 0.85f};
     glm::vec3 skyHorizon{0.7f, 0.82f, 0.95f};
+
+    // --- how much is drawn: draw distance, levels of detail, grass, particles ---
+    DetailSettings detail;
 
 private:
     std::vector<Light*> lights_;

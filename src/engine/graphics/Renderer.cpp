@@ -33,6 +33,12 @@ void Renderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
     Touch();
 }
 
+const std::shared_ptr<const Mesh>& Renderer::MeshAtLevel(int level) const {
+    if (level <= 0 || !lods || static_cast<std::size_t>(level) > lods->levels.size()) return mesh_;
+    const std::shared_ptr<const Mesh>& m = lods->levels[static_cast<std::size_t>(level - 1)].mesh;
+    return m ? m : mesh_;
+}
+
 std::shared_ptr<Material> Renderer::material(std::size_t index) const {
     return index < materials_.size() ? materials_[index] : nullptr;
 }

@@ -15,6 +15,7 @@
 
 #include "engine/math/Aabb.h"
 #include "engine/core/Component.h"
+#include "engine/graphics/LodChain.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 
@@ -60,9 +61,21 @@ public:
     // Seen by at least one enabled camera at the last visibility pass.
     bool isVisible() const { return visible_; }
 
+    // --- level of detail (the drawing's choice; bounds and visibility follow mesh()) ---
+    // The level drawn last (0: mesh(); i: lods->levels[i - 1]); -1 before the first frame drawn.
+    int lodLevel() const { return lodLevel_; }
+    // Keeps the level `level` as the one drawn (the renderer calls this each frame it draws).
+    void SetLodLevel(int level) { lodLevel_ = level; }
+    // The mesh drawn at `level`: mesh() at 0 or without a chain.
+    const std::shared_ptr<const Mesh>& MeshAtLevel(int level) const;
+
     // --- settings ---
     bool castShadows = true;
     bool receiveShadows = true;
+    std::shared_ptr<const LodChain> lods;  // simpler meshes for far away; null: always mesh()
+    // -1: always drawn. 0..1: a thinnable renderer (grass), drawn while its rank is below the
+    // detail's scatter density and within its scatter distance (DetailSettings).
+    float thinRank = -1.0f;
 
 private:
     friend class VisibilitySystem;
@@ -87,6 +100,7 @@ private:
     RunState<std::uint32_t> entry_{0};     // its index in that cell
     RunState<std::size_t> slot_{0};        // index in the system's list
     RunState<std::size_t> touchSlot_{0};
+    RunState<int> lodLevel_{-1};           // level drawn last; -1: none yet
 
     std::vector<std::shared_ptr<Material>> materials_;
     Aabb localOverride_;

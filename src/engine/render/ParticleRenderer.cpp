@@ -53,10 +53,11 @@ std::string ParticleRenderer::Initialise() {
 
 void ParticleRenderer::Begin() { quads_.clear(); }
 
-void ParticleRenderer::Add(const ParticleEmitter& emitter) {
+void ParticleRenderer::Add(const ParticleEmitter& emitter, std::size_t budget) {
     const ParticleSettings& s = emitter.settings;
     const float kind = static_cast<float>(static_cast<int>(s.shape) + (s.blend == ParticleBlend::Additive ? 4 : 0));
     for (const Particle& p : emitter.particles()) {
+        if (quads_.size() >= budget) return;
         const float t = p.lifetime > 0.0f ? p.age / p.lifetime : 1.0f;
         Quad q;
         q.positionSize = glm::vec4(p.position, (s.sizeStart + (s.sizeEnd - s.sizeStart) * t) * p.size);

@@ -37,7 +37,8 @@ public:
 
     // --- operations (once per frame: Begin, Add..., Draw) ---
     void Begin();
-    void Add(const ParticleEmitter& emitter);
+    // The emitter's particles, stopping once `budget` quads are queued this frame.
+    void Add(const ParticleEmitter& emitter, std::size_t budget = static_cast<std::size_t>(-1));
     // A lightning bolt from `from` to `to`, zig-zagging by `seed`, at `brightness` (0..).
     void AddBolt(const glm::vec3& from, const glm::vec3& to, std::uint64_t seed, float brightness);
     // A glow (a bright additive spark) `size` metres across at `position`, for lens flares.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <tuple>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/graphics/Camera.h"
@@ -19,6 +20,7 @@
 #include "engine/render/ShaderSources.h"
 #include "engine/graphics/LensFlare.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/LodChain.h"
 #include "engine/graphics/ParticleEmitter.h"
 #include "engine/graphics/ParticleSystem.h"
 
@@ -126,14 +128,18 @@ void SceneRenderer::Render(Engine& engine, int width, int height) {
 
 SceneRenderer::FrameView SceneRenderer::PrepareFrame(Engine& engine, RenderSettings& settings, const Camera& camera,
                                                      glm::ivec2 size, float flash) {
+    const DetailSettings& detail = settings.detail;
     FrameView frame;
     frame.view = camera.worldToCameraMatrix();
     frame.projection = camera.projectionMatrix();
     frame.viewProjection = frame.projection * frame.view;
     frame.eye = camera.transform().position();
+    frame.tanHalfFov = std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
     const Fog* fog = settings.fog();
-    frame.fogColor = fog ? fog->color : glm::vec3(0.0f);
+    frame.fogColor = fog ? fog->color : sun_.skyHorizon;
     frame.fogDensity = fog ? std::max(0.0f, fog->density) : 0.0f;
+    // A short draw distance brings the fog in before it, so what is left out is never seen go.
+    frame.fogDensity = std::max(frame.fogDensity, detail.ClosingFogDensity());
     frame.flash = flash;
     frame.size = size;
     frame.cullingMask = camera.cullingMask;
@@ -145,9 +151,15 @@ SceneRenderer::FrameView SceneRenderer::PrepareFrame(Engine& engine, RenderSetti
         shadowMap_.Fit(frame.viewProjection, camera.nearClipPlane(), camera.farClipPlane(), sun_.direction,
                        shadowDistance, shadowCasterReach);
 
-    const Frustum frustum(frame.viewProjection);
-    Prepare(engine, frustum, frame.eye, frame.cullingMask, frame.shadows);
-    GatherPointLights(engine, frame.eye, frustum);
+    // Culling stops at the draw distance when it is nearer than the far plane.
+    glm::mat4 cullProjection = frame.projection;
+    const float nearPlane = camera.nearClipPlane();
+    const float farPlane = std::min(camera.farClipPlane(), detail.drawDistance);
+    if (farPlane < camera.farClipPlane() && farPlane > nearPlane)
+        cullProjection = glm::perspective(glm::radians(camera.fieldOfView()), camera.aspect(), nearPlane, farPlane);
+    const Frustum frustum(cullProjection * frame.view);
+    Prepare(engine, frustum, frame, detail);
+    GatherPointLights(engine, frame.eye, Frustum(frame.viewProjection));
     return frame;
 }
 
@@ -232,7 +244,7 @@ void SceneRenderer::DrawParticlePass(Engine& engine, const FrameView& frame,
     if (auto* system = engine.GetSystem<ParticleSystem>())
         for (const ParticleEmitter* e : system->emitters())
             if (e->isActiveAndEnabled() && (frame.cullingMask & Layers::Bit(e->gameObject().layer())))
-                particles_.Add(*e);
+                particles_.Add(*e, RenderSettings::Of(engine).detail.particleBudget);
     for (const FlashSource* s : strikes)
         if (s->FlashOn() && s->isFlashing())
             particles_.AddBolt(s->boltStart(), s->boltEnd(), s->boltSeed(), std::max(0.4f, s->flashIntensity()));
@@ -263,8 +275,10 @@ void SceneRenderer::EndFrame() {
     }
 }
 
-void SceneRenderer::Prepare(Engine& engine, const Frustum& view, const glm::vec3& eye, std::uint32_t mask,
-                            bool shadows) {
+void SceneRenderer::Prepare(Engine& engine, const Frustum& view, const FrameView& frame, const DetailSettings& detail) {
+    const glm::vec3& eye = frame.eye;
+    const std::uint32_t mask = frame.cullingMask;
+    const bool shadows = frame.shadows;
     instances_.clear();
     opaqueItems_.clear();
     transparentItems_.clear();
@@ -273,9 +287,23 @@ void SceneRenderer::Prepare(Engine& engine, const Frustum& view, const glm::vec3
     const Frustum frustums[2] = {view, shadows ? shadowMap_.frustum() : Frustum()};
     constexpr std::uint32_t kInView = 1, kInLight = 2;
     const auto gather = [&](Renderer& r, std::uint32_t meets) {
-        const std::shared_ptr<const Mesh>& mesh = r.mesh();
-        if (!mesh || mesh->triangleCount() == 0) return;
+        if (!r.mesh() || r.mesh()->triangleCount() == 0) return;
         ++stats_.renderers;
+        const Aabb& box = r.bounds();
+        const float distance = glm::length(box.center() - eye);
+        if (!detail.KeepsRank(r.thinRank) || (r.thinRank >= 0.0f && distance > detail.scatterDistance)) {
+            ++stats_.thinned;
+            return;
+        }
+        int level = 0;
+        if (r.lods) {
+            const float radius = glm::length(box.extents());
+            level = r.lods->Pick(LodChain::ScreenHeight(radius, distance, frame.tanHalfFov) * detail.lodBias,
+                                 r.lodLevel());
+            r.SetLodLevel(level);
+        }
+        const std::shared_ptr<const Mesh>& mesh = r.MeshAtLevel(level);
+        if (!mesh || mesh->triangleCount() == 0) return;
         const auto& slots = r.materials();
         const Material* material = !slots.empty() && slots[0] ? slots[0].get() : defaultMaterial_.get();
         const bool inView = (meets & kInView) != 0;
@@ -283,6 +311,7 @@ void SceneRenderer::Prepare(Engine& engine, const Frustum& view, const glm::vec3
         if (!inView && !casts) return;
         const GpuMesh* gpu = meshes_.Get(mesh, frame_);
         if (!gpu) return;
+        if (level > 0) ++stats_.simplified;
 
         const glm::mat4& model = r.transform().localToWorldMatrix();
         const glm::mat3 linear(model);
@@ -298,7 +327,7 @@ void SceneRenderer::Prepare(Engine& engine, const Frustum& view, const glm::vec3
         if (inView) {
             ++stats_.visible;
             if (material->transparent) {
-                item.distance = glm::length(r.bounds().center() - eye);
+                item.distance = distance;
                 transparentItems_.push_back(item);
             } else {
                 opaqueItems_.push_back(item);

@@ -47,6 +47,8 @@ struct RenderStats {
     int shadowTriangles = 0;
     int pointLights = 0;
     int particles = 0;
+    int simplified = 0;       // drawn renderers (view or shadow) at a simpler level of detail
+    int thinned = 0;          // thinnable renderers left out by the detail's density or distance
     double prepareMs = 0.0;   // gathering, culling, sorting and batching (no GL calls)
     double submitMs = 0.0;    // issuing the GL commands (the driver's own work included)
 };
@@ -107,6 +109,7 @@ private:
     struct FrameView {
         glm::mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};  // the main camera's
         glm::vec3 eye{0.0f};           // camera position, world
+        float tanHalfFov = 1.0f;       // tangent of half the vertical field of view
         glm::vec3 fogColor{0.0f};
         float fogDensity = 0.0f;       // per metre; 0: no fog
         float flash = 0.0f;            // lightning brightness this frame; 0: none
@@ -118,7 +121,7 @@ private:
     // The passes of one frame, in the order Render runs them.
     FrameView PrepareFrame(Engine& engine, RenderSettings& settings, const Camera& camera, glm::ivec2 size,
                            float flash);
-    void Prepare(Engine& engine, const Frustum& view, const glm::vec3& eye, std::uint32_t mask, bool shadows);
+    void Prepare(Engine& engine, const Frustum& view, const FrameView& frame, const DetailSettings& detail);
     void BuildBatches(std::vector<DrawItem>& items, std::vector<Batch>& out, bool byMaterial);
     void GatherPointLights(Engine& engine, const glm::vec3& eye, const Frustum& view);
     void UploadInstances();

@@ -23,6 +23,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/window/FrameCounter.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/Interface.h"
 #include "engine/window/SdlEvents.h"
@@ -339,6 +340,8 @@ void Window::DrawInterface(Engine& engine) {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ui.Draw(drawable_.x, drawable_.y);
+    if (const FrameCounter* counter = engine.GetSystem<FrameCounter>(); counter && counter->shown)
+        DrawFrameCounter(counter->Text());
     ImGui::Render();
     const Steady::time_point painted = Steady::now();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -346,6 +349,14 @@ void Window::DrawInterface(Engine& engine) {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     interfaceTimes_.paintMs = std::chrono::duration<double, std::milli>(painted - start).count();
     interfaceTimes_.submitMs = std::chrono::duration<double, std::milli>(Steady::now() - painted).count();
+}
+
+void Window::DrawFrameCounter(const std::string& text) {
+    ImDrawList* list = ImGui::GetForegroundDrawList();
+    const ImVec2 size = ImGui::CalcTextSize(text.c_str());
+    const ImVec2 corner(8.0f, 8.0f);
+    list->AddRectFilled(corner, ImVec2(corner.x + size.x + 12.0f, corner.y + size.y + 8.0f), IM_COL32(0, 0, 0, 160), 4.0f);
+    list->AddText(ImVec2(corner.x + 6.0f, corner.y + 4.0f), IM_COL32(255, 255, 255, 255), text.c_str());
 }
 
 void Window::Present() {

@@ -13,7 +13,8 @@
 //     engine.Frame();                 // the game runs
 //     window.BeginFrame();            // picks the scene's size and target
 //     window.DrawScene(engine);       // 3D scene from Camera::Main, scaled to the window
-//     window.DrawInterface(engine);   // ImGui: ui::Interface::Draw at window resolution
+//     window.DrawInterface(engine);   // ImGui: ui::Interface::Draw at window resolution, and the
+//                                     // frame counter (FrameCounter) when it is shown
 //     window.SaveScreenshot(path);    // optional: the finished frame as a PNG
 //     window.Present();               // swap (waits for vsync when it is on)
 //
@@ -113,6 +114,7 @@ private:
     void OpenController(int deviceIndex);
     void CloseController(std::int32_t instanceId);
     void InitInterface(const WindowOptions& options);
+    void DrawFrameCounter(const std::string& text);  // in the top-left corner, over everything
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;     // SDL_GLContext

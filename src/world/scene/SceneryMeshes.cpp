@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/graphics/MeshSimplifier.h"
 #include "world/models/MeshBuilder.h"
 #include "world/models/ModelKit.h"
 #include "world/models/Palette.h"
@@ -125,6 +126,28 @@ engine::Mesh Patch(const engine::Mesh& tuft, std::uint64_t seed) {
 }
 
 }  // namespace
+
+std::shared_ptr<const engine::LodChain> SceneryMeshes::Simpler(const engine::Mesh& mesh, ScatterKind kind) {
+    struct Step {
+        float share;         // of the full mesh's triangles
+        float screenHeight;  // of the picture, below which the step is drawn
+    };
+    // Trees and rocks: a rough shape from about 60 m, a handful of faces from about 170 m (at
+    // full detail and the usual field of view); grass patches fall to a few blades.
+    const bool grass = kind == ScatterKind::Grass;
+    const Step steps[2] = {{grass ? 0.3f : 0.35f, grass ? 0.05f : 0.12f}, {0.1f, grass ? 0.02f : 0.04f}};
+    auto chain = std::make_shared<engine::LodChain>();
+    std::size_t last = mesh.triangleCount();
+    for (const Step& step : steps) {
+        const auto budget = static_cast<std::size_t>(static_cast<float>(mesh.triangleCount()) * step.share);
+        engine::Mesh simpler = engine::MeshSimplifier::ClusterTo(mesh, std::max<std::size_t>(budget, 4));
+        if (simpler.triangleCount() == 0 || simpler.triangleCount() >= last) continue;
+        last = simpler.triangleCount();
+        chain->levels.push_back({std::make_shared<const engine::Mesh>(std::move(simpler)), step.screenHeight});
+    }
+    if (chain->levels.empty()) return nullptr;
+    return chain;
+}
 
 engine::Mesh SceneryMeshes::Grow(ScatterKind kind, std::uint64_t seed) {
     MeshBuilder b(engine::Random::Derive(seed, static_cast<std::uint64_t>(kind) + 1));
@@ -253,6 +276,7 @@ SceneryMeshes::SceneryMeshes(std::uint64_t seed, ModelKit* kit) {
             default: out.trunkRadius = 0.0f; break;
         }
         out.mesh = std::make_shared<const engine::Mesh>(std::move(mesh));
+        out.lods = Simpler(*out.mesh, kind);
         out.material = std::make_shared<engine::Material>();
         out.material->name = std::string("Scenery.") + KindName(kind);
     }

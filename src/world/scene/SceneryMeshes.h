@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/graphics/LodChain.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "world/scene/ScatterItem.h"
@@ -23,6 +24,7 @@ class SceneryMeshes {
 public:
     struct Kind {
         std::shared_ptr<const engine::Mesh> mesh;
+        std::shared_ptr<const engine::LodChain> lods;  // simpler meshes for far away; null: none
         std::shared_ptr<engine::Material> material;  // white: the colours are in the vertices
         float height = 0.0f;       // units at scale 1, foot to top
         float trunkRadius = 0.0f;  // collider radius at scale 1 (trees: trunk, rocks: body); 0 for none
@@ -46,6 +48,9 @@ public:
     static engine::Mesh CaveHall(const CaveSite& cave, std::uint64_t seed);
     // A plain square of `size` units at height 0, facing up.
     static engine::Mesh SeaFloor(float size);
+    // The simpler levels of a kind's mesh, decimated from it; null when it is too small to
+    // simplify.
+    static std::shared_ptr<const engine::LodChain> Simpler(const engine::Mesh& mesh, ScatterKind kind);
     // The meshes grown here, one per kind, from `seed`.
     static engine::Mesh Grow(ScatterKind kind, std::uint64_t seed);
 

@@ -37,9 +37,12 @@ struct TerrainPaint {
 class TerrainChunkMesher {
 public:
     // Chunks of up to chunkCells × chunkCells cells, row after row of chunks along +Z. With
-    // `forest`, the ground under woods is darker. An unusable grid or chunk size gives none.
+    // `forest`, the ground under woods is darker. An unusable grid, chunk size or step gives
+    // none. `step` > 1 makes the simpler stand-ins for far away: cells `step` grid cells wide
+    // inside, while each chunk's rim keeps every grid point, so chunks of any two steps meet
+    // without cracks.
     static std::vector<engine::Mesh> Build(const HeightField& field, const TerrainPaint& paint, int chunkCells,
-                                           const Noise* forest = nullptr);
+                                           const Noise* forest = nullptr, int step = 1);
     // The paint of a face at average `height`, `slopeDegrees` from level; `wood` 0..1 how
     // wooded the place is and `grain` -1..1 a steady per-face variation.
     static glm::vec4 ColorAt(const TerrainPaint& paint, float height, float slopeDegrees, float wood, float grain);

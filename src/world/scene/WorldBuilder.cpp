@@ -1,6 +1,7 @@
 #include "world/scene/WorldBuilder.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include <spdlog/spdlog.h>
@@ -22,6 +23,16 @@
 namespace velmora {
 
 namespace {
+
+// A steady 0..1 per place, so thinning the grass leaves an even scatter and always the same.
+float ThinRank(const glm::vec3& position) {
+    std::uint32_t h = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(position.x * 4.0f))) * 73856093u ^
+                      static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(position.z * 4.0f))) * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xFFFFu) / 65536.0f;
+}
 
 // A named layer's index; the default layer (with a warning) when nobody defined that name.
 int LayerNamed(const char* name) {
@@ -64,11 +75,11 @@ GameWorld WorldBuilder::Build(engine::Engine& engine, std::shared_ptr<const Worl
     return world;
 }
 
-std::vector<engine::Mesh> WorldBuilder::TerrainChunks(const WorldLayout& layout) {
+std::vector<engine::Mesh> WorldBuilder::TerrainChunks(const WorldLayout& layout, int step) {
     TerrainPaint paint;
     paint.seaLevel = layout.seaLevel();
     const Noise forest(ScatterPlanner::ForestSeed(layout.seed()));
-    return TerrainChunkMesher::Build(layout.terrain().heights, paint, layout.settings().chunkCells, &forest);
+    return TerrainChunkMesher::Build(layout.terrain().heights, paint, layout.settings().chunkCells, &forest, step);
 }
 
 void WorldBuilder::BuildTerrain(engine::Engine& engine, GameWorld& world) {
@@ -84,13 +95,27 @@ void WorldBuilder::BuildTerrain(engine::Engine& engine, GameWorld& world) {
     world.terrain = &terrain;
 
     const auto material = PlainMaterial("Terrain");
-    int index = 0;
-    for (engine::Mesh& mesh : TerrainChunks(world.layout())) {
-        engine::GameObject& chunk = engine.CreateObject("TerrainChunk" + std::to_string(index++), &terrain);
+    std::vector<engine::Mesh> chunks = TerrainChunks(world.layout());
+    // Far chunks: cells two and four grid cells wide, from about 800 and 1,600 m at full detail.
+    struct Coarser {
+        int step;
+        float screenHeight;
+    };
+    const Coarser coarser[] = {{2, 0.5f}, {4, 0.25f}};
+    std::vector<std::shared_ptr<engine::LodChain>> lods(chunks.size());
+    for (auto& chain : lods) chain = std::make_shared<engine::LodChain>();
+    for (const Coarser& level : coarser) {
+        std::vector<engine::Mesh> meshes = TerrainChunks(world.layout(), level.step);
+        for (std::size_t i = 0; i < meshes.size() && i < lods.size(); ++i)
+            lods[i]->levels.push_back({std::make_shared<const engine::Mesh>(std::move(meshes[i])), level.screenHeight});
+    }
+    for (std::size_t index = 0; index < chunks.size(); ++index) {
+        engine::GameObject& chunk = engine.CreateObject("TerrainChunk" + std::to_string(index), &terrain);
         chunk.SetTag("Terrain");
         chunk.SetLayer(terrain.layer());
-        chunk.AddComponent<engine::Renderer>(std::make_shared<const engine::Mesh>(std::move(mesh)),
-                                             std::vector<std::shared_ptr<engine::Material>>{material});
+        auto& renderer = chunk.AddComponent<engine::Renderer>(std::make_shared<const engine::Mesh>(std::move(chunks[index])),
+                                                              std::vector<std::shared_ptr<engine::Material>>{material});
+        renderer.lods = lods[index];
         world.terrainChunks.emplace_back(&chunk);
     }
 }
@@ -225,6 +250,7 @@ void WorldBuilder::BuildScatter(engine::Engine& engine, GameWorld& world) {
         t.SetLocalScale(glm::vec3(item.scale));
         auto& renderer =
             object.AddComponent<engine::Renderer>(kind.mesh, std::vector<std::shared_ptr<engine::Material>>{kind.material});
+        renderer.lods = kind.lods;
         if (IsTree(item.kind)) {
             object.SetTag("Tree");
             if (kind.trunkRadius > 0.0f && kind.height > 0.0f) {
@@ -234,6 +260,7 @@ void WorldBuilder::BuildScatter(engine::Engine& engine, GameWorld& world) {
             world.trees.emplace_back(&object);
         } else if (item.kind == ScatterKind::Grass) {
             renderer.castShadows = false;
+            renderer.thinRank = ThinRank(item.position);
             world.grass.emplace_back(&object);
         } else {
             if (item.kind == ScatterKind::RockLarge && kind.trunkRadius > 0.0f) {

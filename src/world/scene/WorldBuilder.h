@@ -32,8 +32,9 @@ public:
     // Builds a layout made earlier (the same layout always gives the same scene).
     GameWorld Build(engine::Engine& engine, std::shared_ptr<const WorldLayout> layout);
 
-    // The terrain's render chunks for `layout`, as Build makes them.
-    static std::vector<engine::Mesh> TerrainChunks(const WorldLayout& layout);
+    // The terrain's render chunks for `layout`, as Build makes them; `step` > 1: the simpler
+    // stand-ins for far away (TerrainChunkMesher::Build).
+    static std::vector<engine::Mesh> TerrainChunks(const WorldLayout& layout, int step = 1);
 
     const WorldSettings& settings() const { return settings_; }
 
