@@ -10,6 +10,8 @@
 #include "enemies/EnemyBuilder.h"
 #include "enemies/EnemyGenerator.h"
 #include "engine/core/Engine.h"
+#include "family/BonfireController.h"
+#include "family/FamilyBuilder.h"
 #include "packages/minimap/MapCanvas.h"
 #include "packages/skyclock/SkyClock.h"
 #include "engine/graphics/Fog.h"
@@ -27,6 +29,7 @@
 #include "world/scene/WorldBuilder.h"
 #include "world/scene/WorldLayout.h"
 #include "world/sound/SoundKit.h"
+#include "world/story/StoryLayout.h"
 
 namespace velmora {
 
@@ -204,6 +207,8 @@ void GameplayScene::Build(engine::Engine& engine) {
     EnemyBuilder::PlaceStartingCreatures(engine, models, &kit, world);
     EnemyBuilder::PlaceCreatureGroups(engine, models, &kit, world);
     EnemyGenerator& spawner = EnemyBuilder::BuildGenerator(engine, models, &kit, horse);
+    static const StoryLayout kStory;  // the story's places: none until its layout is read
+    const FamilyScene family = FamilyBuilder::Build(engine, models, &kit, world.layout(), kStory, horse);
 
     engine::GameObject& sky = engine.CreateObject("SkyClock");
     sky.AddComponent<packages::SkyClock>();
@@ -228,6 +233,7 @@ void GameplayScene::Build(engine::Engine& engine) {
     game.shadowsLight = engine::Ref<engine::Light>(sun);
     game.player = engine::Ref<OrvPlayer>(horse);
     game.enemyGenerator = engine::Ref<EnemyGenerator>(spawner);
+    game.bonfireController = engine::Ref<BonfireController>(*family.homeBase);
     game.terrain = world.terrain;
     game.miniMap = engine::Ref<engine::GameObject>(miniMap);
     game.fullMiniMap = engine::Ref<engine::GameObject>(fullMiniMap);
