@@ -15,6 +15,8 @@
 #include "engine/ui/Text.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyGenerator.h"
+#include "family/BonfireController.h"
+#include "family/FamilyMember.h"
 #include "gameplay/GameController.h"
 #include "packages/skyclock/SkyClock.h"
 #include "player/OrvPlayer.h"
@@ -75,6 +77,35 @@ json Creatures(engine::Engine& engine, const OrvPlayer* horse) {
     return list;
 }
 
+// The horse's family in member order: found and lost as stored, what each is doing, where it is.
+json Family(const OrvPlayer* horse) {
+    if (!horse) return nullptr;
+    json list = json::array();
+    for (const engine::Ref<FamilyMember>& ref : horse->familyMembers) {
+        const FamilyMember* member = ref.Get();
+        if (!member) continue;
+        const glm::vec3 p = member->transform().position();
+        list.push_back(json{{"number", member->familyNumber},
+                            {"found", Controller::IsFamilyMemberUnlocked(member->familyNumber)},
+                            {"lost", Controller::IsFamilyMemberKilled(member->familyNumber)},
+                            {"state", std::string(Constants::Name(member->GetState()))},
+                            {"position", {Round(p.x), Round(p.y), Round(p.z)}}});
+    }
+    return list;
+}
+
+// The home base: logs touched as stored (of 20), fence pieces standing and bonfires lit.
+json HomeBase(const GameController* game) {
+    const BonfireController* base = game ? game->bonfireController.Get() : nullptr;
+    if (!base) return nullptr;
+    int touched = 0;
+    for (int k = 1; k <= 4; ++k) {
+        touched += Controller::IsLogTouched(Constants::LogOwner::kOwnerPlayer, k, -1) ? 1 : 0;
+        for (int n = 1; n <= 4; ++n) touched += Controller::IsLogTouched(Constants::LogOwner::kOwnerPlayerMate, k, n) ? 1 : 0;
+    }
+    return json{{"logsTouched", touched}, {"fencesUp", base->FencesUp()}, {"bonfiresLit", base->BonfiresLit()}};
+}
+
 }  // namespace
 
 std::string StateReport(engine::Engine& engine) {
@@ -116,6 +147,9 @@ std::string StateReport(engine::Engine& engine) {
     s["creatures"] = Creatures(engine, horse);
     const EnemyGenerator* spawner = game ? game->enemyGenerator.Get() : nullptr;
     s["spawner"] = spawner ? json{{"placed", spawner->totalEnemies}, {"free", spawner->FreeCount()}} : json(nullptr);
+
+    s["family"] = Family(horse);
+    s["homeBase"] = HomeBase(game);
 
     s["currency"] = Controller::GetCurrency();
     s["totalAp"] = Controller::GetTotalCurrency();

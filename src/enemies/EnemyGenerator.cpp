@@ -115,7 +115,11 @@ bool EnemyGenerator::AddEnemy(const glm::vec3& dir, bool areInitialOnes, glm::ve
     // Counted before it lands: a creature that finds no ground is handed back inside Init.
     ++totalEnemies;
     enemy->Init(mate);
-    if (mate) {
+    if (mate && enemy->IsFree()) {
+        // It found no ground and went back to the pool: no attack, and the next creature may try.
+        game->StopSaveTimer();
+        game->CanAttackMate(true);
+    } else if (mate) {
         enemy->Provoked(false);  // it runs at the family member at once
         mate->RegisterDelegate();
     }

@@ -207,8 +207,8 @@ void GameplayScene::Build(engine::Engine& engine) {
     EnemyBuilder::PlaceStartingCreatures(engine, models, &kit, world);
     EnemyBuilder::PlaceCreatureGroups(engine, models, &kit, world);
     EnemyGenerator& spawner = EnemyBuilder::BuildGenerator(engine, models, &kit, horse);
-    static const StoryLayout kStory;  // the story's places: none until its layout is read
-    const FamilyScene family = FamilyBuilder::Build(engine, models, &kit, world.layout(), kStory, horse);
+    const std::shared_ptr<const StoryLayout> story = StoryLayout::Builtin(world.layout());
+    const FamilyScene family = FamilyBuilder::Build(engine, models, &kit, world.layout(), *story, horse);
 
     engine::GameObject& sky = engine.CreateObject("SkyClock");
     sky.AddComponent<packages::SkyClock>();

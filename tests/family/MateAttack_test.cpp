@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "data/Controller.h"
@@ -31,13 +32,17 @@ public:
             if (Enemy* e = ref.Get(); e && !e->IsFree()) out.push_back(e);
         return out;
     }
-    // The creatures that one more placement of one creature put out.
-    static std::vector<Enemy*> PlaceOne(EnemyGenerator& g) {
-        const std::vector<Enemy*> before = Out(g);
-        g.PlaceEnemies(false, 1);
+    // The creatures one placement of one creature put out, with mate attacks `allowed`. The kind
+    // chooser may find nothing and a drop may find no ground: placed again until one stands.
+    std::vector<Enemy*> PlaceOne(EnemyGenerator& g, bool allowed) {
         std::vector<Enemy*> added;
-        for (Enemy* e : Out(g))
-            if (std::find(before.begin(), before.end(), e) == before.end()) added.push_back(e);
+        for (int attempt = 0; attempt < 8 && added.empty(); ++attempt) {
+            game().CanAttackMate(allowed);
+            const std::vector<Enemy*> before = Out(g);
+            g.PlaceEnemies(false, 1);
+            for (Enemy* e : Out(g))
+                if (std::find(before.begin(), before.end(), e) == before.end()) added.push_back(e);
+        }
         return added;
     }
 };
@@ -63,8 +68,7 @@ TEST_F(MateAttackTest, OnlyAnAttackerWhileAllowedGoesForAFarFoundMember) {
         m.at = m.home = {0.0f, c.homeAhead};
         FamilyMember& member = Build(m);
         EnemyGenerator& g = Spawner(c.attackers);
-        game().CanAttackMate(c.allowed);
-        const std::vector<Enemy*> added = PlaceOne(g);
+        const std::vector<Enemy*> added = PlaceOne(g, c.allowed);
         ASSERT_EQ(added.size(), 1u);
         Enemy& creature = *added[0];
         EXPECT_EQ(creature.playerMate.Get() == &member, c.sent);
@@ -97,8 +101,7 @@ TEST_F(MateAttackTest, TheMemberIsLostUnlessTheAttackerDiesInTime) {
         FamilyMember& member = Build(m);
         game().mateAttackTimeInSeconds = 3.0f;
         EnemyGenerator& g = Spawner(true);
-        game().CanAttackMate(true);
-        const std::vector<Enemy*> added = PlaceOne(g);
+        const std::vector<Enemy*> added = PlaceOne(g, true);
         ASSERT_EQ(added.size(), 1u);
         ASSERT_EQ(added[0]->playerMate.Get(), &member);
         RunFor(2.0, [] { return false; });
