@@ -361,6 +361,8 @@ void GameController::StartSaveTimer() {
 
 void GameController::StopSaveTimer() { CancelInvoke(kMateKilledCall); }
 
+bool GameController::IsMateUnderAttack() const { return IsInvoking(kMateKilledCall); }
+
 // --- notices (GameNotices does the work) -----------------------------------------------------
 
 void GameController::ShowTipText(const std::string& text, float delay) {

@@ -63,6 +63,7 @@ public:
     bool ShowingMap() const { return isShowingMap; }
     void ShowingMap(bool showing) { isShowingMap = showing; }
     bool CanAttackMate() const { return canAttackMate; }
+    bool IsMateUnderAttack() const;  // the save timer runs: a mate attacker is out
     void CanAttackMate(bool canAttack) { canAttackMate = canAttack; }
 
     // --- commands ---

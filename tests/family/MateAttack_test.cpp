@@ -106,9 +106,11 @@ TEST_F(MateAttackTest, TheMemberIsLostUnlessTheAttackerDiesInTime) {
         ASSERT_EQ(added[0]->playerMate.Get(), &member);
         RunFor(2.0, [] { return false; });
         EXPECT_FALSE(member.IsDead());
+        EXPECT_TRUE(game().IsMateUnderAttack());
         if (c.killed) {
             added[0]->ApplyDamage(100000);
             EXPECT_EQ(MessageText(), "Mate Saved!");
+            EXPECT_FALSE(game().IsMateUnderAttack()) << "the save timer stops";
         }
         RunFor(1.5, [] { return false; });
         EXPECT_EQ(member.IsDead(), !c.killed);
