@@ -21,6 +21,8 @@
 #include "packages/skyclock/LightningStrike.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameNotices.h"
+#include "gameplay/Task.h"
+#include "gameplay/TaskBuilder.h"
 #include "player/OrvCamera.h"
 #include "player/OrvPlayer.h"
 #include "player/PlayerBuilder.h"
@@ -169,6 +171,20 @@ std::shared_ptr<const WorldLayout> GameplayScene::Layout() {
     return layout;
 }
 
+namespace {
+std::shared_ptr<const StoryLayout>& ChosenStory() {
+    static std::shared_ptr<const StoryLayout> story;
+    return story;
+}
+}  // namespace
+
+std::shared_ptr<const StoryLayout> GameplayScene::Story() {
+    if (!ChosenStory()) ChosenStory() = StoryLayout::Builtin(*Layout());
+    return ChosenStory();
+}
+
+void GameplayScene::UseStory(std::shared_ptr<const StoryLayout> story) { ChosenStory() = std::move(story); }
+
 SoundManager& GameplayScene::AddSoundManager(engine::Engine& engine, const SoundKit& kit) {
     engine::GameObject& object = engine.CreateObject("SoundManager");
     object.SetActive(false);  // filled in before it wakes
@@ -207,8 +223,9 @@ void GameplayScene::Build(engine::Engine& engine) {
     EnemyBuilder::PlaceStartingCreatures(engine, models, &kit, world);
     EnemyBuilder::PlaceCreatureGroups(engine, models, &kit, world);
     EnemyGenerator& spawner = EnemyBuilder::BuildGenerator(engine, models, &kit, horse);
-    const std::shared_ptr<const StoryLayout> story = StoryLayout::Builtin(world.layout());
+    const std::shared_ptr<const StoryLayout> story = Story();
     const FamilyScene family = FamilyBuilder::Build(engine, models, &kit, world.layout(), *story, horse);
+    const PlacedTasks tasks = TaskBuilder::Build(engine, models, world.layout(), *story);  // bosses and clans show theirs
 
     engine::GameObject& sky = engine.CreateObject("SkyClock");
     sky.AddComponent<packages::SkyClock>();
@@ -235,6 +252,7 @@ void GameplayScene::Build(engine::Engine& engine) {
     game.enemyGenerator = engine::Ref<EnemyGenerator>(spawner);
     game.bonfireController = engine::Ref<BonfireController>(*family.homeBase);
     game.terrain = world.terrain;
+    for (const auto& [number, task] : tasks.byNumber) game.tasks.emplace_back(*task);
     game.miniMap = engine::Ref<engine::GameObject>(miniMap);
     game.fullMiniMap = engine::Ref<engine::GameObject>(fullMiniMap);
     hud.ConnectTo(game);
