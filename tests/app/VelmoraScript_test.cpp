@@ -360,7 +360,7 @@ TEST(VelmoraScript, AMateFoundBeforeStartsAtHomeAndAnswersTheCall) {
     std::istringstream lines(r.output);
     for (std::string line; std::getline(lines, line);)
         if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
-    ASSERT_EQ(states.size(), 3u) << r.output;
+    ASSERT_EQ(states.size(), 4u) << r.output;
 
     const auto& start = states[0];
     ASSERT_EQ(start["family"].size(), 4u) << r.output;
@@ -385,6 +385,12 @@ TEST(VelmoraScript, AMateFoundBeforeStartsAtHomeAndAnswersTheCall) {
     const std::string after = fought["family"][0]["state"];
     EXPECT_TRUE(after == "kFamilyMemberAttacking" || after == "kFamilyMemberIdle") << after;
     EXPECT_GT(fought["kills"].get<int>() + (after == "kFamilyMemberAttacking" ? 1 : 0), 0) << r.output;
+
+    const auto& found = states[3];
+    EXPECT_EQ(found["family"][1]["found"], true) << r.output;
+    EXPECT_EQ(found["family"][1]["state"], "kFamilyMemberRunningBack");
+    EXPECT_EQ(found["family"][2]["found"], false);
+    EXPECT_EQ(found["homeBase"]["bonfiresLit"], 2);
 }
 
 }  // namespace
