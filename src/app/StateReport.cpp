@@ -16,6 +16,8 @@
 #include "engine/window/FrameCounter.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyGenerator.h"
+#include "family/BonfireController.h"
+#include "family/FamilyMember.h"
 #include "gameplay/GameController.h"
 #include "menu/FamilyPanel.h"
 #include "menu/Menu.h"
@@ -188,6 +190,23 @@ json Home(engine::Engine& engine, const Menu& menu) {
     return h;
 }
 
+// The horse's family in member order: found and lost as stored, what each is doing, where it is.
+json Family(const OrvPlayer* horse) {
+    if (!horse) return nullptr;
+    json list = json::array();
+    for (const engine::Ref<FamilyMember>& ref : horse->familyMembers) {
+        const FamilyMember* member = ref.Get();
+        if (!member) continue;
+        const glm::vec3 p = member->transform().position();
+        list.push_back(json{{"number", member->familyNumber},
+                            {"found", Controller::IsFamilyMemberUnlocked(member->familyNumber)},
+                            {"lost", Controller::IsFamilyMemberKilled(member->familyNumber)},
+                            {"state", std::string(Constants::Name(member->GetState()))},
+                            {"position", {Round(p.x), Round(p.y), Round(p.z)}}});
+    }
+    return list;
+}
+
 const char* KindName(TaskSite::Kind kind) {
     switch (kind) {
         case TaskSite::Kind::kChest: return "chest";
@@ -222,6 +241,18 @@ json Tasks(const GameController& game, const StoryLayout& story) {
         list.push_back(std::move(t));
     }
     return list;
+}
+
+// The home base: logs touched as stored (of 20), fence pieces standing and bonfires lit.
+json HomeBase(const GameController* game) {
+    const BonfireController* base = game ? game->bonfireController.Get() : nullptr;
+    if (!base) return nullptr;
+    int touched = 0;
+    for (int k = 1; k <= 4; ++k) {
+        touched += Controller::IsLogTouched(Constants::LogOwner::kOwnerPlayer, k, -1) ? 1 : 0;
+        for (int n = 1; n <= 4; ++n) touched += Controller::IsLogTouched(Constants::LogOwner::kOwnerPlayerMate, k, n) ? 1 : 0;
+    }
+    return json{{"logsTouched", touched}, {"fencesUp", base->FencesUp()}, {"bonfiresLit", base->BonfiresLit()}};
 }
 
 // How many of each thing the story in play holds.
@@ -290,6 +321,8 @@ std::string StateReport(engine::Engine& engine) {
     const EnemyGenerator* spawner = game ? game->enemyGenerator.Get() : nullptr;
     s["spawner"] = spawner ? json{{"placed", spawner->totalEnemies}, {"free", spawner->FreeCount()}} : json(nullptr);
 
+    s["family"] = Family(horse);
+    s["homeBase"] = HomeBase(game);
     const std::shared_ptr<const StoryLayout> story = game ? GameplayScene::Story() : nullptr;
     s["layout"] = story ? LayoutSummary(*story) : json(nullptr);
     s["tasks"] = story ? Tasks(*game, *story) : json(nullptr);

@@ -9,6 +9,7 @@
 #include "audio/SoundManager.h"
 #include "data/Controller.h"
 #include "enemies/PhysicalIdleMovement.h"
+#include "family/FamilyMember.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/Renderer.h"
@@ -143,7 +144,10 @@ OrvPlayer* Enemy::Horse() const {
     return game ? game->player.Get() : nullptr;
 }
 
-engine::Transform* Enemy::Target() const { return playerTransform.Get(); }
+engine::Transform* Enemy::Target() const {
+    if (FamilyMember* mate = playerMate.Get()) return &mate->transform();
+    return playerTransform.Get();
+}
 
 engine::Animation* Enemy::Anim() const {
     engine::GameObject* m = model.Get();
@@ -197,6 +201,7 @@ void Enemy::Reset() {
     GameController* game = Game();
     if (game && game->player && !playerTransform) playerTransform.Reset(&game->player->transform());
     SetLayer(originalEnemyLayerName);
+    playerMate.Reset();
     state = EnemyState::kEnemyFree;
     PlayIdleAnimation();
     shouldStop = false;
@@ -220,11 +225,12 @@ void Enemy::Reset() {
     if (!isColliderTriggerEnemy) gameObject().SetActive(false);
 }
 
-void Enemy::Init() {
+void Enemy::Init(FamilyMember* mate) {
     if (!model) model.Reset(&gameObject());
     if (!Constants::canAttack) damageValue = 0;
     if (RagdollSwitcher* ragdoll = ragdollSwitcher.Get()) ragdoll->EnableRagdoll(false);
     hasPlayedBeginSound = false;
+    playerMate.Reset(mate);
     isSafe = true;
     GameController* game = Game();
     gameObject().SetTag(game ? game->GetEnemyTag(type) : "Untagged");
@@ -460,6 +466,10 @@ void Enemy::StartAttacking() {
 }
 
 void Enemy::DecreasePlayerHealth() {
+    if (FamilyMember* mate = playerMate.Get()) {
+        BiteMate(*mate);
+        return;
+    }
     OrvPlayer* horse = Horse();
     const engine::Transform* target = Target();
     if (!horse || !target) return;
@@ -469,6 +479,17 @@ void Enemy::DecreasePlayerHealth() {
         horse->TakeDamage();
         CheckForPlayerRotation();
     } else if (horse->CanTakeDamage()) {
+        if (!shouldStop) Provoked(true);
+    } else {
+        BecomeSafe();
+    }
+}
+
+void Enemy::BiteMate(FamilyMember& mate) {
+    const float d = glm::distance(transform().position(), mate.transform().position());
+    if (state == EnemyState::kEnemyAttacking && d <= Reach() && mate.CanBeAttacked()) {
+        mate.ApplyDamage();
+    } else if (mate.CanBeAttacked()) {
         if (!shouldStop) Provoked(true);
     } else {
         BecomeSafe();
@@ -623,6 +644,13 @@ void Enemy::Die(bool shouldPlaySound) {
     if (shouldPlaySound) {
         if (engine::AudioSource* cry = deathSource.Get()) cry->Play();
         if (GameController* game = Game()) game->RefillEnergy();
+        if (FamilyMember* mate = playerMate.Get()) {
+            mate->UnRegisterDelegate();  // saved: a later attack's timer must not take this member
+            if (GameController* game = Game()) {
+                game->StopSaveTimer();
+                game->ShowMessage("Mate Saved!");
+            }
+        }
         if (type == EnemyType::kEnemyFish && body)
             body->AddForce(glm::vec3(0.0f, kFishLeapImpulse, 0.0f), engine::ForceMode::Impulse);
     }
@@ -682,7 +710,7 @@ void Enemy::CheckForRemoval() {
         return;
     }
     const engine::Transform* horse = playerTransform.Get();
-    if (isColliderTriggerEnemy || !horse) return;
+    if (isColliderTriggerEnemy || !horse || playerMate) return;
     if (glm::distance(transform().position(), horse->position()) > kFarDistance) Die(false);
 }
 

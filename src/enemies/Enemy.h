@@ -47,6 +47,7 @@ class EnergyBar;
 
 namespace velmora {
 
+class FamilyMember;
 class GameController;
 class OrvPlayer;
 class PhysicalIdleMovement;
@@ -88,7 +89,8 @@ public:
     void Reset();
     // kEnemyIdle at its place. A pooled creature first drops from where it is onto the ground
     // below (`placementLayers`); one that finds no fitting ground dies and is handed back.
-    void Init();
+    // `mate`: the family member it is sent after (a mate attacker); none for the others.
+    void Init(FamilyMember* mate = nullptr);
     // Physics, collider and bar on or off while the creature is not engaged; `isExternal`
     // (visibility) also pauses or continues the patrol.
     void EnableComponents(bool enable, bool isExternal);
@@ -180,6 +182,7 @@ public:
     engine::Ref<engine::Rigidbody> myRigidbody;
     engine::Ref<engine::Transform> myTransform;
     engine::Ref<engine::Transform> playerTransform;
+    engine::Ref<FamilyMember> playerMate;  // a mate attacker's target instead of the horse; unset otherwise
     glm::vec3 targetDir{0.0f, 0.0f, 1.0f};        // wanted facing while running
     glm::vec3 targetForcedDir{0.0f, 0.0f, 1.0f};  // facing to turn to after leaving water
     float targetModelYPos = 0.0f;
@@ -217,6 +220,7 @@ private:
     void CheckForAttack(float dt);
     void StartAttacking();
     void DecreasePlayerHealth();
+    void BiteMate(FamilyMember& mate);  // the bite of a mate attacker
     void CheckForPlayerRotation();
     void StopLooking();
     void DoPhysics(float dt);

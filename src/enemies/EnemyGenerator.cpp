@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "family/FamilyMember.h"
 #include "gameplay/GameController.h"
 #include "player/OrvPlayer.h"
 
@@ -91,16 +92,47 @@ void EnemyGenerator::PlaceEnemies(bool areInitialOnes, int maxEnemiesToPlace) {
 
 bool EnemyGenerator::AddEnemy(const glm::vec3& dir, bool areInitialOnes, glm::vec2 addVector) {
     Enemy* enemy = GetEnemyToAdd();
-    engine::Transform* anchor = Horse();
-    if (!enemy || !anchor) return false;
+    engine::Transform* horse = Horse();
+    if (!enemy || !horse) return false;
+    GameController* game = GameController::SharedController();
+    FamilyMember* mate = nullptr;
+    if (game && game->CanAttackMate() && enemy->canAttack) {
+        FamilyMember* m = GetMateToAttack();
+        if (m && glm::distance(m->transform().position(), horse->position()) > kMateAttackDistance) {
+            mate = m;
+            game->CanAttackMate(false);  // one mate attack at a time
+        }
+    }
     const float distance = GetAddValue(areInitialOnes);
+    engine::Transform* anchor = mate ? &mate->transform() : horse;
     const glm::vec3 p = anchor->TransformPoint(dir * distance);
+    if (mate) {
+        game->ShowMateAttackText();
+        game->StartSaveTimer();
+    }
     enemy->transform().SetPosition(glm::vec3(p.x + addVector.x, kDropHeight, p.z + addVector.y));
     enemy->gameObject().SetActive(true);
     // Counted before it lands: a creature that finds no ground is handed back inside Init.
     ++totalEnemies;
-    enemy->Init();
+    enemy->Init(mate);
+    if (mate && enemy->IsFree()) {
+        // It found no ground and went back to the pool: no attack, and the next creature may try.
+        game->StopSaveTimer();
+        game->CanAttackMate(true);
+    } else if (mate) {
+        enemy->Provoked(false);  // it runs at the family member at once
+        mate->RegisterDelegate();
+    }
     return true;
+}
+
+FamilyMember* EnemyGenerator::GetMateToAttack() const {
+    GameController* game = GameController::SharedController();
+    OrvPlayer* horse = game ? game->player.Get() : nullptr;
+    if (!horse) return nullptr;
+    for (const engine::Ref<FamilyMember>& ref : horse->familyMembers)
+        if (FamilyMember* m = ref.Get(); m && m->CanBeAttacked()) return m;
+    return nullptr;
 }
 
 float EnemyGenerator::GetAddValue(bool areInitialOnes) {

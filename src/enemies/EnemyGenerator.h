@@ -29,6 +29,7 @@ class Transform;
 namespace velmora {
 
 class Enemy;
+class FamilyMember;
 
 class EnemyGenerator : public engine::Cloneable<EnemyGenerator> {
 public:
@@ -48,6 +49,7 @@ public:
     static constexpr int kChooserRerolls = 3;        // re-rolls for the other kind
     static constexpr int kCompsagnathusFrom = 10;    // the chooser's roll picks compsagnathus from 10 ...
     static constexpr int kCompsagnathusTo = 19;      // ... to 19 (tuned for 10 + 10 creatures)
+    static constexpr float kMateAttackDistance = 75.0f;  // metres: only a family member farther from the horse is attacked
 
     // One placement slot: a direction in the horse's axes and a sideways offset in world x, z.
     struct Slot {
@@ -75,6 +77,8 @@ public:
     // A free creature of the kind the roll picks, or another kind after up to three re-rolls;
     // nullptr when none is found.
     Enemy* GetEnemyToAdd();
+    // The first family member of the horse's that a creature may go for; nullptr when none.
+    FamilyMember* GetMateToAttack() const;
 
     // --- queries ---
     int FreeCount() const;  // pooled creatures in kEnemyFree

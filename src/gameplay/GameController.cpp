@@ -27,6 +27,8 @@ namespace {
 
 // Names of this component's scheduled calls (made once; each names the member it calls).
 const engine::InvokeName kPauseGameAfterDelayCall{"PauseGameAfterDelay"};
+const engine::InvokeName kCheckForMateAttackCall{"CheckForMateAttack"};
+const engine::InvokeName kMateKilledCall{"MateKilled"};
 
 }  // namespace
 
@@ -267,7 +269,12 @@ void GameController::Move(glm::vec2 movingVal, float yAxis) {
 // --- forwarding -------------------------------------------------------------------------------
 
 void GameController::CallEnemyGenerator() {
-    if (auto* spawner = enemyGenerator.Get()) spawner->Init(adventuresExtra, extraCount, adventuresEnemyParent);
+    auto* spawner = enemyGenerator.Get();
+    if (!spawner) return;
+    spawner->Init(adventuresExtra, extraCount, adventuresEnemyParent);
+    CancelInvoke(kCheckForMateAttackCall);
+    InvokeRepeating(kCheckForMateAttackCall, mateAttackIntervalInSeconds, mateAttackIntervalInSeconds,
+                    [this] { CheckForMateAttack(); });
 }
 
 void GameController::PlayBackgroundSound(bool isDay) {
@@ -307,6 +314,8 @@ void GameController::ShowGameOverItems(int /*stars*/) {
     state = GameState::kGameStateEnded;
     runEnded_ = true;
     if (auto* spawner = enemyGenerator.Get()) spawner->StopGeneration();
+    CancelInvoke(kCheckForMateAttackCall);
+    StopSaveTimer();
     UpdateGameOverUI();
     if (auto* n = notices.Get()) n->StopLowLevelWarning();
     auto* ui = uiController.Get();
@@ -346,6 +355,15 @@ void GameController::RefillEverything() {
 }
 
 void GameController::CheckForMateAttack() { canAttackMate = true; }
+
+void GameController::StartSaveTimer() {
+    CancelInvoke(kMateKilledCall);
+    Invoke(kMateKilledCall, mateAttackTimeInSeconds, [this] { MateKilled.Raise(); });
+}
+
+void GameController::StopSaveTimer() { CancelInvoke(kMateKilledCall); }
+
+bool GameController::IsMateUnderAttack() const { return IsInvoking(kMateKilledCall); }
 
 // --- notices (GameNotices does the work) -----------------------------------------------------
 

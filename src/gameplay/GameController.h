@@ -37,6 +37,7 @@ class VirtualJoystick;
 
 namespace velmora {
 
+class BonfireController;
 class EffectsHandler;
 class Enemy;
 class EnemyGenerator;
@@ -64,6 +65,7 @@ public:
     bool ShowingMap() const { return isShowingMap; }
     void ShowingMap(bool showing) { isShowingMap = showing; }
     bool CanAttackMate() const { return canAttackMate; }
+    bool IsMateUnderAttack() const;  // the save timer runs: a mate attacker is out
     void CanAttackMate(bool canAttack) { canAttackMate = canAttack; }
 
     // --- commands ---
@@ -85,7 +87,7 @@ public:
     void ChangeQuality(bool reScaleUI);
     void ResetJoystick();
     void CheckKeyboardControls() {}
-    void StopSaveTimer() {}
+    void StopSaveTimer();  // the mate attacker was killed in time
 
     // --- joystick notifications (moves acted on only while started, the release always) ---
     void On_JoystickMoveStart(const packages::MovingJoystick& move);
@@ -116,6 +118,9 @@ public:
     void RefillEnergy();
     void RefillEverything();
     void CheckForMateAttack();
+    // A creature was sent after a family member: unless it is killed within
+    // `mateAttackTimeInSeconds`, the member is lost (MateKilled is raised).
+    void StartSaveTimer();
 
     // --- notices: forwarded to `notices` (nothing without it) ---
     // message label
@@ -159,11 +164,14 @@ public:
     static engine::Ref<GameController> sharedInstance;  // empty when no gameplay scene runs
 
     // --- set by the scene ---
-    MateDelegate MateKilled;  // family members subscribe; nothing in the game raises it
+    MateDelegate MateKilled;  // the attacked family member subscribes; raised when the save timer runs out
     engine::Ref<OrvPlayer> player;
     engine::Ref<SoundManager> soundManager;
     engine::Ref<EnemyGenerator> enemyGenerator;     // places the wild creatures; may be unset
     engine::Ref<EffectsHandler> effectsHandler;     // weather and the powers' effects
+    engine::Ref<BonfireController> bonfireController;  // the home base; may be unset
+    float mateAttackIntervalInSeconds = 240.0f;  // game seconds between chances of a mate attack, once spawning runs
+    float mateAttackTimeInSeconds = 90.0f;       // game seconds the horse has to kill a mate attacker
     engine::Ref<UIController> uiController;
     engine::Ref<GameNotices> notices;               // on this object: the labels' notices
     engine::Ref<engine::GameObject> joystick;       // carries the VirtualJoystick; hidden until loaded

@@ -14,6 +14,8 @@
 #include "services/ShareController.h"
 #include "enemies/EnemyGenerator.h"
 #include "engine/core/Engine.h"
+#include "family/BonfireController.h"
+#include "family/FamilyBuilder.h"
 #include "packages/minimap/MapCanvas.h"
 #include "packages/skyclock/SkyClock.h"
 #include "engine/graphics/Fog.h"
@@ -244,8 +246,8 @@ void GameplayScene::Build(engine::Engine& engine) {
     EnemyBuilder::PlaceStartingCreatures(engine, models, &kit, world);
     EnemyBuilder::PlaceCreatureGroups(engine, models, &kit, world);
     EnemyGenerator& spawner = EnemyBuilder::BuildGenerator(engine, models, &kit, horse);
-
     const std::shared_ptr<const StoryLayout> story = Story();
+    const FamilyScene family = FamilyBuilder::Build(engine, models, &kit, world.layout(), *story, horse);
     const PlacedTasks tasks = TaskBuilder::Build(engine, models, world.layout(), *story);  // bosses and clans show theirs
 
     engine::GameObject& sky = engine.CreateObject("SkyClock");
@@ -271,6 +273,7 @@ void GameplayScene::Build(engine::Engine& engine) {
     game.shadowsLight = engine::Ref<engine::Light>(sun);
     game.player = engine::Ref<OrvPlayer>(horse);
     game.enemyGenerator = engine::Ref<EnemyGenerator>(spawner);
+    game.bonfireController = engine::Ref<BonfireController>(*family.homeBase);
     game.terrain = world.terrain;
     for (const auto& [number, task] : tasks.byNumber) game.tasks.emplace_back(*task);
     game.miniMap = engine::Ref<engine::GameObject>(miniMap);

@@ -18,6 +18,8 @@
 #include "audio/EffectsHandler.h"
 #include "enemies/Enemy.h"
 #include "player/ClipSlots.h"
+#include "family/FamilyMember.h"
+#include "family/Log.h"
 #include "player/EnemySearch.h"
 #include "player/HorseSteering.h"
 #include "player/Fireball.h"
@@ -380,7 +382,11 @@ void OrvPlayer::FixedUpdate() {
 
 void OrvPlayer::OnCollisionEnter(const engine::Collision& collision) {
     const std::string tag = collision.tag ? *collision.tag : std::string();
-    // Logs come with the home base; until then a log is touched by nobody.
+    if (tag == "Log") {
+        if (engine::GameObject* object = collision.gameObject.Get())
+            if (Log* log = object->GetComponent<Log>()) log->Touch();
+        return;
+    }
     if (tag == "Mushroom") {
         if (engine::GameObject* mushroom = collision.gameObject.Get()) OnMushroom(*mushroom);
         return;
@@ -527,16 +533,23 @@ Constants::HelpState OrvPlayer::CallFamilyMembers() {
         if (!target || d < best) target = enemy, best = d;
     }
     if (!target) return HelpState::kHelpNoEnemy;
-    // Members come from the left, the front, the right and behind. A member not found yet
-    // cannot answer: its call counts as refused, and all four refused means no family.
-    const auto refused = std::count_if(familyMembers.begin(), familyMembers.end(),
-                                       [](const engine::Ref<FamilyMember>& member) { return !member; });
-    return refused < static_cast<long>(familyMembers.size()) ? HelpState::kHelpOn : HelpState::kHelpNoFamily;
+    // Members come from the left, the front, the right and behind. A member that cannot
+    // answer (or is missing) counts as refused, and all four refused means no family.
+    static const glm::vec3 kDirections[] = {{-1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}};
+    int refused = 0;
+    bool helping = false;
+    for (std::size_t i = 0; i < familyMembers.size(); ++i) {
+        FamilyMember* member = familyMembers[i].Get();
+        if (!member || !member->Help(1.0f, kDirections[i], &target->transform())) ++refused;
+        helping = helping || (member && member->IsHelping());
+    }
+    if (helping) return HelpState::kHelpOn;
+    return refused == static_cast<int>(familyMembers.size()) ? HelpState::kHelpNoFamily : HelpState::kHelpOn;
 }
 
 void OrvPlayer::SendBackFamilyMembers() {
-    // Found family members go home when the horse dies; no member lives in this world yet,
-    // so every entry of familyMembers is empty and there is nobody to send.
+    for (const engine::Ref<FamilyMember>& member : familyMembers)
+        if (FamilyMember* m = member.Get()) m->BecomeIdle(true, false);
 }
 
 void OrvPlayer::CheckForEnemies() {

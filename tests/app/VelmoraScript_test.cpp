@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -504,6 +505,59 @@ TEST(VelmoraScript, TheQualityTogglesAndTheFrameCounterShowInTheStateLine) {
     EXPECT_GT(counter["oursMs"].get<double>(), 0.0);
     EXPECT_EQ(counter["triangles"], 0) << "nothing is drawn headless";
     EXPECT_EQ(counter["driverMs"], 0.0);
+}
+
+TEST(VelmoraScript, AMateFoundBeforeStartsAtHomeAndAnswersTheCall) {
+    TestDir dir;
+    const auto saves = dir.Path() / "saves";
+    std::filesystem::create_directories(saves);
+    {
+        std::string error;
+        auto store = engine::StoredSettings::Open(saves / "prefs.db", &error);
+        ASSERT_NE(store, nullptr) << error;
+        engine::StoredSettings::SetCurrent(store.get());
+        velmora::Controller::UnlockFamilyMember(1);
+        engine::StoredSettings::SetCurrent(nullptr);
+    }
+    const auto script = std::filesystem::path(VELMORA_SOURCE_DIR) / "scripts" / "family.script";
+    const ProgramResult r =
+        Velmora({"--headless", "--seed", "1", "--data-dir", saves.string(), "--script", script.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<nlohmann::json> states;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(states.size(), 4u) << r.output;
+
+    const auto& start = states[0];
+    ASSERT_EQ(start["family"].size(), 4u) << r.output;
+    for (const auto& member : start["family"]) {
+        SCOPED_TRACE(member.dump());
+        EXPECT_EQ(member["found"], member["number"] == 1);
+        EXPECT_EQ(member["lost"], false);
+        EXPECT_EQ(member["state"], "kFamilyMemberIdle");
+    }
+    const auto& home = start["position"];
+    const auto& mate = start["family"][0]["position"];
+    const double fromHorse = std::hypot(mate[0].get<double>() - home[0].get<double>(),
+                                        mate[2].get<double>() - home[2].get<double>());
+    EXPECT_LT(fromHorse, 40.0) << "the found mate starts at home, by the horse's pen";
+    EXPECT_EQ(start["homeBase"], (nlohmann::json{{"logsTouched", 0}, {"fencesUp", 0}, {"bonfiresLit", 1}}));
+
+    const auto& called = states[1];
+    EXPECT_EQ(called["help"], "Help is on the Way") << r.output;
+    EXPECT_EQ(called["family"][0]["state"], "kFamilyMemberRunning");
+    EXPECT_EQ(called["family"][1]["state"], "kFamilyMemberIdle") << "an unfound member does not come";
+    const auto& fought = states[2];
+    const std::string after = fought["family"][0]["state"];
+    EXPECT_TRUE(after == "kFamilyMemberAttacking" || after == "kFamilyMemberIdle") << after;
+    EXPECT_GT(fought["kills"].get<int>() + (after == "kFamilyMemberAttacking" ? 1 : 0), 0) << r.output;
+
+    const auto& found = states[3];
+    EXPECT_EQ(found["family"][1]["found"], true) << r.output;
+    EXPECT_EQ(found["family"][1]["state"], "kFamilyMemberRunningBack");
+    EXPECT_EQ(found["family"][2]["found"], false);
+    EXPECT_EQ(found["homeBase"]["bonfiresLit"], 2);
 }
 
 }  // namespace
