@@ -9,6 +9,7 @@
 #include "audio/SoundManager.h"
 #include "data/Controller.h"
 #include "enemies/PhysicalIdleMovement.h"
+#include "enemies/SpecialEffectEnemy.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/Renderer.h"
@@ -383,6 +384,7 @@ void Enemy::Provoked(bool isForced) {
     CancelInvoke(kContinueIdleAnimationCall);
     CrossFade(isOnWater && !swimAnimName.empty() ? swimAnimName : runningAnimName);
     SetFlyingModelPos();
+    if (auto* caster = GetComponent<SpecialEffectEnemy>()) caster->Stop();  // a provoked caster fights instead
 }
 
 void Enemy::CalculateInitialDirection() {

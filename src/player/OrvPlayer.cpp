@@ -16,7 +16,10 @@
 #include "engine/graphics/Renderer.h"
 #include "gameplay/GameController.h"
 #include "audio/EffectsHandler.h"
+#include "enemies/Book.h"
+#include "enemies/CaveArea.h"
 #include "enemies/Enemy.h"
+#include "enemies/WiseObject.h"
 #include "player/EnemySearch.h"
 #include "player/Fireball.h"
 #include "player/RagdollSwitcher.h"
@@ -483,6 +486,29 @@ void OrvPlayer::OnSpecialEffectContact() {
     if (Constants::canAttack)
         if (GameController* game = Game()) game->ApplyPlayerDamage(kSpecialEffectDamage);
     TakeDamage();
+}
+
+void OrvPlayer::OnTriggerEnter(engine::Collider& other) {
+    engine::GameObject& zone = other.gameObject();
+    if (zone.CompareTag("CaveArea")) {
+        OnCaveZone(zone);
+    } else if (zone.CompareTag("WiseCat")) {
+        if (auto* guide = zone.GetComponentInParent<WiseObject>()) guide->PresentTip();
+    } else if (zone.CompareTag("Book")) {
+        if (auto* book = zone.GetComponentInParent<Book>()) book->Pick();
+    }
+}
+
+// Every pass through a doorway flips whether the horse is inside.
+void OrvPlayer::OnCaveZone(engine::GameObject& zone) {
+    isInCave = !isInCave;
+    GameController* game = Game();
+    SoundManager* sounds = game ? game->soundManager.Get() : nullptr;
+    if (sounds) {
+        if (isInCave) sounds->PlayCaveSound();
+        else sounds->PlayNormalBackgroundSound();
+    }
+    if (auto* cave = zone.GetComponent<CaveArea>()) cave->EnableFogEffect(isInCave);
 }
 
 void OrvPlayer::OnCollisionExit(const engine::Collision& collision) {

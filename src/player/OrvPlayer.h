@@ -63,6 +63,8 @@ public:
     void OnDestroy() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionExit(const engine::Collision& collision) override;
+    // Zones the horse passes into: caves ("CaveArea"), wise guides ("WiseCat"), books ("Book").
+    void OnTriggerEnter(engine::Collider& other) override;
 
     // --- movement and situation ---
     // Joystick input: x turns, y drives forward; `currentState` is what the joystick asks for.
@@ -217,6 +219,7 @@ private:
     glm::vec3 SearchCentre() const;  // the centre of the horse's collider bounds
     void OnSpecialEffectContact();
     void OnMushroom(engine::GameObject& mushroom);
+    void OnCaveZone(engine::GameObject& zone);
 
     engine::SequenceHandle goToIdleForced_ = 0;   // the pending forced return; 0 for none
     VolumeFollower volume_;  // our HandleAdjustVolume on the sound manager's AdjustVolume
