@@ -96,6 +96,7 @@ SpecialEffectEnemy* BuildCaster(engine::Engine& engine, ModelKit& models, const 
     EnemyBuilder::Options options;
     options.handPlaced = true;
     options.canBeProvoked = true;
+    options.standsStill = true;  // it holds its place and casts from there
     options.position = OnGround(world, site.place);
     options.yaw = site.place.yaw;
     Enemy& enemy = EnemyBuilder::BuildCreature(engine, models, sounds, site.kind, options);
@@ -105,6 +106,10 @@ SpecialEffectEnemy* BuildCaster(engine::Engine& engine, ModelKit& models, const 
     boltOptions.parent = &creature;
     engine::GameObject& effect = models.Build(engine, bolt, boltOptions);
     effect.SetActive(false);  // a template: copies fly
+    // A kinematic body: the flight moves it, and its touch on the horse is reported.
+    auto& boltBody = effect.AddComponent<engine::Rigidbody>();
+    boltBody.SetKinematic(true);
+    boltBody.SetUseGravity(false);
     auto& flight = effect.AddComponent<packages::VisualEffect>();
     flight.speed = WorldObjectBuilder::kBoltSpeed;
     flight.lifetime = WorldObjectBuilder::kBoltLifetime;
@@ -165,6 +170,7 @@ WakeOnTouch& BuildProp(engine::Engine& engine, ModelKit& models, const GameWorld
     auto& body = object.AddComponent<engine::Rigidbody>();
     body.SetMass(shape.mass);
     body.SetKinematic(true);  // lies still until woken
+    body.SetUseGravity(false);
     auto& prop = object.AddComponent<WakeOnTouch>();
     prop.activateChildren = false;
     prop.resetPlacement = site.resetPlacement;
@@ -188,21 +194,26 @@ bool WorldObjectBuilder::EffectModel(std::string_view name, ModelId& id) {
 }
 
 WorldObjects WorldObjectBuilder::Build(engine::Engine& engine, ModelKit& models, const SoundKit* sounds,
-                                       GameWorld& world, const StoryLayout& story) {
+                                       const GameWorld& world, const StoryLayout& story) {
     WorldObjects placed;
     for (const BookSite& site : story.books) placed.books.push_back(&BuildBook(engine, models, world, site));
     for (const GuideSite& site : story.guides) placed.guides.push_back(&BuildGuide(engine, models, world, site, story.tips));
     for (const CasterSite& site : story.casters)
         if (SpecialEffectEnemy* caster = BuildCaster(engine, models, sounds, world, site)) placed.casters.push_back(caster);
     for (const PropSite& site : story.props) placed.props.push_back(&BuildProp(engine, models, world, site));
+    return placed;
+}
+
+std::vector<CaveArea*> WorldObjectBuilder::AddCaves(GameWorld& world) {
+    std::vector<CaveArea*> caves;
     for (CaveZone& zone : world.caves) {
         engine::GameObject* area = zone.area.Get();
         if (!area) continue;
         auto& cave = area->AddComponent<CaveArea>();
         cave.innerFogEffects = zone.innerFogEffects;
-        placed.caves.push_back(&cave);
+        caves.push_back(&cave);
     }
-    return placed;
+    return caves;
 }
 
 }  // namespace velmora

@@ -1,14 +1,14 @@
 #pragma once
 // Places the story's world objects from the layout: the books, the wise guides with their
-// tips, the special-effect casters with their zones and bolt templates, the sleeping props,
-// and the caves' fog switches on the doorway zones the world builder made.
+// tips, the special-effect casters with their zones and bolt templates and the sleeping
+// props; and the caves' fog switches (CaveArea) on the doorway zones the world builder made.
 //
 //   Book_<type>                 Book, MapItem (icon "Book")
 //     model                     the kit's book (tagged "Book", trigger); "BookModel" spins
 //   WiseGuide                   WiseObject (adds its own MapItem, icon "Wise")
 //     model                     the kit's wise cat (tagged "WiseCat", trigger), WiseRenderer
-//   <creature>                  the creature (EnemyBuilder), hand-placed and provokable,
-//                               SpecialEffectEnemy
+//   <creature>                  the creature (EnemyBuilder), hand-placed, provokable and not
+//                               patrolling; SpecialEffectEnemy
 //     <effect>                  the bolt template, inactive: tagged "SpecialEffect", VisualEffect
 //   CasterZone                  sphere trigger of the site's range, SpecialEffectTrigger
 //   Prop_<kind>                 kinematic Rigidbody asleep, WakeOnTouch, the prop's model(s);
@@ -35,13 +35,12 @@ class StoryLayout;
 class WakeOnTouch;
 class WiseObject;
 
-// What was placed, in layout order (caves in the world's order).
+// What was placed, in layout order.
 struct WorldObjects {
     std::vector<Book*> books;
     std::vector<WiseObject*> guides;
     std::vector<SpecialEffectEnemy*> casters;
     std::vector<WakeOnTouch*> props;
-    std::vector<CaveArea*> caves;
 };
 
 class WorldObjectBuilder {
@@ -53,8 +52,11 @@ public:
 
     // `sounds` may be null (silent objects). Entries the game cannot build (a caster's
     // unknown effect) are skipped with a warning naming them.
-    static WorldObjects Build(engine::Engine& engine, ModelKit& models, const SoundKit* sounds, GameWorld& world,
+    static WorldObjects Build(engine::Engine& engine, ModelKit& models, const SoundKit* sounds, const GameWorld& world,
                               const StoryLayout& story);
+    // A CaveArea on each of the world's doorway zones, switching that cave's inner fog; in the
+    // world's order.
+    static std::vector<CaveArea*> AddCaves(GameWorld& world);
 
     // The bolt model of an effect name ("ShadowBolt", "FlameBolt", "SporeBolt", "VenomBolt");
     // false for any other name.

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "enemies/EnemyBuilder.h"
 #include "enemies/EnemyGenerator.h"
+#include "enemies/WorldObjectBuilder.h"
 #include "engine/core/Engine.h"
 #include "packages/minimap/MapCanvas.h"
 #include "packages/skyclock/SkyClock.h"
@@ -204,6 +205,7 @@ void GameplayScene::Build(engine::Engine& engine) {
     EnemyBuilder::PlaceStartingCreatures(engine, models, &kit, world);
     EnemyBuilder::PlaceCreatureGroups(engine, models, &kit, world);
     EnemyGenerator& spawner = EnemyBuilder::BuildGenerator(engine, models, &kit, horse);
+    WorldObjectBuilder::AddCaves(world);
 
     engine::GameObject& sky = engine.CreateObject("SkyClock");
     sky.AddComponent<packages::SkyClock>();

@@ -496,6 +496,8 @@ void OrvPlayer::OnTriggerEnter(engine::Collider& other) {
         if (auto* guide = zone.GetComponentInParent<WiseObject>()) guide->PresentTip();
     } else if (zone.CompareTag("Book")) {
         if (auto* book = zone.GetComponentInParent<Book>()) book->Pick();
+    } else if (zone.CompareTag("SpecialEffect")) {
+        OnSpecialEffectContact();  // a bolt in the model's hit box, above the body's capsule
     }
 }
 

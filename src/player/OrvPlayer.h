@@ -63,7 +63,8 @@ public:
     void OnDestroy() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionExit(const engine::Collision& collision) override;
-    // Zones the horse passes into: caves ("CaveArea"), wise guides ("WiseCat"), books ("Book").
+    // Zones the horse passes into: caves ("CaveArea"), wise guides ("WiseCat"), books ("Book");
+    // and casters' bolts ("SpecialEffect") reaching the model's hit box.
     void OnTriggerEnter(engine::Collider& other) override;
 
     // --- movement and situation ---

@@ -155,7 +155,8 @@ TEST_F(CollectiblesTest, AGuideHidesFiveSecondsAfterItsTipAndReturnsWithANewIcon
     HorseTo(guide.transform().position());
     HorseAway();
 
-    const auto at = [&](double seconds) { Run(toldAt + seconds - engine.time().time); };
+    // Coarse frames: only scheduled calls matter from here on.
+    const auto at = [&](double seconds) { Run(toldAt + seconds - engine.time().time, 0.05); };
     at(4.9);
     EXPECT_TRUE(guide.IsShown());
     at(5.1);

@@ -16,7 +16,7 @@ public:
         return StoryPlace{{p.x, p.z}, yaw};
     }
 
-    // Builds `story`'s objects (caves excepted: the scene's own) and runs the frame they start in.
+    // Builds `story`'s objects and runs the frame they start in.
     WorldObjects Place(const StoryLayout& story) {
         GameWorld world(GameplayScene::Layout());
         WorldObjects placed = WorldObjectBuilder::Build(engine, GameplayScene::Models(), &GameplayScene::Sounds(), world, story);
@@ -29,12 +29,12 @@ public:
         horse().transform().SetPosition(at);
         for (int i = 0; i < frames; ++i) Frame();
     }
-    // The horse leaves for a place 60 m behind its start, out of every zone placed ahead.
+    // The horse leaves for a place 60 m to the left of its start, out of the zones placed in tests.
     void HorseAway() { HorseTo(away_); }
 
     void SetUp() override {
         CreatureFixture::SetUp();
-        away_ = Beside({0.0f, -60.0f});
+        away_ = Beside({-60.0f, 0.0f});
         away_.y += 0.5f;
     }
 
