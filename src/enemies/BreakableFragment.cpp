@@ -4,6 +4,11 @@
 
 namespace velmora {
 
-void BreakableFragment::OnBecameInvisible() { engine().Destroy(gameObject()); }
+void BreakableFragment::OnBecameInvisible() {
+    engine::GameObject* piece = fragment.Get();
+    engine().Destroy(piece ? *piece : gameObject());
+}
+
+void BreakableFragment::OnCloned(const engine::CloneMap& map) { fragment = map.Map(fragment); }
 
 }  // namespace velmora

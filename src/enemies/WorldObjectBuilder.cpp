@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/graphics/Renderer.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "packages/effects/VisualEffect.h"
@@ -138,11 +139,12 @@ struct PropShape {
 
 PropShape ShapeOf(PropKind kind) {
     switch (kind) {
-        case PropKind::kCrate: return {ModelId::FragmentWood, 4, 2.0f, 25.0f};
-        case PropKind::kStone: return {ModelId::FragmentStone, 1, 3.5f, 60.0f};
+        case PropKind::kCrate: return {ModelId::FragmentWood, 4, 2.0f, 3.0f};
+        case PropKind::kStone: return {ModelId::FragmentStone, 1, 3.5f, 4.0f};
         case PropKind::kTrunk: break;
     }
-    return {ModelId::FallenTrunk, 1, 1.0f, 120.0f};
+    // Light enough for the horse's push to send them rolling.
+    return {ModelId::FallenTrunk, 1, 1.0f, 6.0f};
 }
 
 const char* PropName(PropKind kind) {
@@ -174,7 +176,14 @@ WakeOnTouch& BuildProp(engine::Engine& engine, ModelKit& models, const GameWorld
     auto& prop = object.AddComponent<WakeOnTouch>();
     prop.activateChildren = false;
     prop.resetPlacement = site.resetPlacement;
-    if (site.kind != PropKind::kTrunk && !site.resetPlacement) object.AddComponent<BreakableFragment>().SetEnabled(false);
+    // Crates and stones that stay where they fall are cleared away once out of sight after
+    // waking; the watch sits on each drawn part and removes the whole prop.
+    if (site.kind != PropKind::kTrunk && !site.resetPlacement)
+        for (engine::Renderer* part : object.GetComponentsInChildren<engine::Renderer>(true)) {
+            auto& fragment = part->gameObject().AddComponent<BreakableFragment>();
+            fragment.fragment = &object;
+            fragment.SetEnabled(false);
+        }
     object.SetActive(true);
     return prop;
 }

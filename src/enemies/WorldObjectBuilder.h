@@ -11,8 +11,9 @@
 //                               patrolling; SpecialEffectEnemy
 //     <effect>                  the bolt template, inactive: tagged "SpecialEffect", VisualEffect
 //   CasterZone                  sphere trigger of the site's range, SpecialEffectTrigger
-//   Prop_<kind>                 kinematic Rigidbody asleep, WakeOnTouch, the prop's model(s);
-//                               crates and stones that stay where they fall: BreakableFragment (off)
+//   Prop_<kind>                 kinematic Rigidbody asleep, WakeOnTouch
+//     model(s)                  the prop's model, a crate's boards; crates and stones that stay
+//                               where they fall: BreakableFragment (off) on each drawn part
 
 #include <string_view>
 #include <vector>

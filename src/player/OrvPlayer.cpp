@@ -489,6 +489,13 @@ void OrvPlayer::OnSpecialEffectContact() {
 }
 
 void OrvPlayer::OnTriggerEnter(engine::Collider& other) {
+    std::erase_if(zonesInside_, [](const auto& entry) { return !entry.first; });
+    for (auto& [inside, count] : zonesInside_)
+        if (inside.Get() == &other) {
+            ++count;
+            return;
+        }
+    zonesInside_.emplace_back(engine::Ref<engine::Collider>(other), 1);
     engine::GameObject& zone = other.gameObject();
     if (zone.CompareTag("CaveArea")) {
         OnCaveZone(zone);
@@ -499,6 +506,14 @@ void OrvPlayer::OnTriggerEnter(engine::Collider& other) {
     } else if (zone.CompareTag("SpecialEffect")) {
         OnSpecialEffectContact();  // a bolt in the model's hit box, above the body's capsule
     }
+}
+
+void OrvPlayer::OnTriggerExit(engine::Collider& other) {
+    for (auto it = zonesInside_.begin(); it != zonesInside_.end(); ++it)
+        if (it->first.Get() == &other) {
+            if (--it->second <= 0) zonesInside_.erase(it);
+            return;
+        }
 }
 
 // Every pass through a doorway flips whether the horse is inside.

@@ -21,9 +21,9 @@ using WorldObjectsTest = WorldObjectsFixture;
 
 // --- casters -----------------------------------------------------------------------------------
 
-// A caster 50 m behind the horse (away from the creatures near the start) whose zone reaches
-// 40 m: 35 m from it the horse is inside the zone but beyond the 30 m in which it provokes
-// creatures.
+// A caster ahead and to the right, away from the creatures near the start, whose zone reaches
+// 40 m: 35 m before it the horse is inside the zone but beyond the 30 m in which it provokes
+// creatures; 25 m before it, it provokes it. The horse faces it, so the camera shows it.
 struct CasterScene {
     SpecialEffectEnemy* caster = nullptr;
     glm::vec3 inZone{0.0f};
@@ -32,13 +32,13 @@ struct CasterScene {
 
 CasterScene PlaceCaster(WorldObjectsFixture& f, const std::string& effect = "FlameBolt") {
     StoryLayout story;
-    story.casters.push_back({Type::kEnemyCompsagnathus, f.Near({0.0f, -50.0f}), effect, 40.0f});
+    story.casters.push_back({Type::kEnemyCompsagnathus, f.Near({70.0f, 40.0f}), effect, 40.0f});
     const WorldObjects placed = f.Place(story);
     CasterScene scene;
     if (placed.casters.empty()) return scene;
     scene.caster = placed.casters[0];
-    scene.inZone = f.Beside({0.0f, -15.0f}) + glm::vec3(0.0f, 0.5f, 0.0f);
-    scene.provoking = f.Beside({0.0f, -30.0f}) + glm::vec3(0.0f, 0.5f, 0.0f);
+    scene.inZone = f.Beside({70.0f, 5.0f}) + glm::vec3(0.0f, 0.5f, 0.0f);
+    scene.provoking = f.Beside({70.0f, 15.0f}) + glm::vec3(0.0f, 0.5f, 0.0f);
     return scene;
 }
 
@@ -110,7 +110,7 @@ TEST_F(WorldObjectsTest, ProvokingACastingCreatureStopsItsCasting) {
     HorseTo(scene.inZone, 1);
     Run(3.0);
     ASSERT_EQ(caster.castCount(), 1);
-    HorseTo(scene.provoking, 1);  // the horse's own zone reaches the creature
+    HorseTo(scene.provoking);  // the horse's own zone reaches the creature
     EXPECT_NE(CreatureOf(caster).State(), Constants::EnemyState::kEnemyIdle);
     EXPECT_FALSE(caster.IsCasting());
     EXPECT_FALSE(caster.IsInvoking());
@@ -173,11 +173,9 @@ TEST_F(WorldObjectsTest, TheHorseAlwaysWakesAPropAndPushesItAwayAndUpward) {
         WakeOnTouch& prop = PlaceProp(*this, kind, {x, 25.0f});
         x += 20.0f;
         const glm::vec3 start = prop.transform().position();
-        // The horse walks into it slowly from its left.
-        const glm::vec3 from = start + glm::vec3(-1.2f, 0.3f, 0.0f);
-        horse().transform().SetPosition(from);
+        // The horse steps into it from its left.
+        horse().transform().SetPosition(start + glm::vec3(-0.5f, 0.3f, 0.0f));
         ASSERT_TRUE(RunFor(1.0, [&] { return prop.IsActivated(); })) << "the horse's touch did not wake it";
-        Frame();
         const glm::vec3 v = BodyOf(prop).velocity();
         EXPECT_GT(v.x, 0.0f) << "pushed away from the horse";
         EXPECT_GT(v.y, 0.0f) << "and slightly upward";
@@ -226,7 +224,7 @@ TEST_F(WorldObjectsTest, AWokenCrateGoesOnceUnseenWhileASleepingOneStays) {
         SCOPED_TRACE(c.name);
         WakeOnTouch& crate = PlaceProp(*this, PropKind::kCrate, {0.0f, 15.0f});
         const engine::Ref<engine::GameObject> object(crate.gameObject());
-        ASSERT_NE(object->GetComponent<BreakableFragment>(), nullptr);
+        ASSERT_NE(object->GetComponentInChildren<BreakableFragment>(true), nullptr);
         Run(0.5);
         if (c.woken) crate.Wake(crate.transform().position());
         // Out of every view: far behind the camera.
@@ -240,9 +238,9 @@ TEST_F(WorldObjectsTest, AWokenCrateGoesOnceUnseenWhileASleepingOneStays) {
 
 TEST_F(WorldObjectsTest, AResettingPropIsKeptWhenUnseen) {
     WakeOnTouch& stone = PlaceProp(*this, PropKind::kStone, {0.0f, 15.0f}, true);
-    EXPECT_EQ(stone.gameObject().GetComponent<BreakableFragment>(), nullptr);
+    EXPECT_EQ(stone.gameObject().GetComponentInChildren<BreakableFragment>(true), nullptr);
     WakeOnTouch& trunk = PlaceProp(*this, PropKind::kTrunk, {10.0f, 15.0f});
-    EXPECT_EQ(trunk.gameObject().GetComponent<BreakableFragment>(), nullptr);
+    EXPECT_EQ(trunk.gameObject().GetComponentInChildren<BreakableFragment>(true), nullptr);
 }
 
 // --- caves -------------------------------------------------------------------------------------
