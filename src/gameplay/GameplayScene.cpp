@@ -221,10 +221,11 @@ void GameplayScene::Build(engine::Engine& engine) {
     EnemyBuilder::PlaceStartingCreatures(engine, models, &kit, world);
     EnemyBuilder::PlaceCreatureGroups(engine, models, &kit, world);
     EnemyGenerator& spawner = EnemyBuilder::BuildGenerator(engine, models, &kit, horse);
-    WorldObjectBuilder::AddCaves(world);
 
     const std::shared_ptr<const StoryLayout> story = Story();
     const PlacedTasks tasks = TaskBuilder::Build(engine, models, world.layout(), *story);  // bosses and clans show theirs
+    WorldObjectBuilder::AddCaves(world);
+    WorldObjectBuilder::Build(engine, models, &kit, world, *story);
 
     engine::GameObject& sky = engine.CreateObject("SkyClock");
     sky.AddComponent<packages::SkyClock>();
