@@ -10,6 +10,7 @@
 // (time scale 0) holds them.
 
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -42,6 +43,7 @@ class EnemyGenerator;
 class GameNotices;
 class OrvPlayer;
 class SoundManager;
+class Task;
 class UIController;
 
 class GameController : public engine::Cloneable<GameController>, public ProgressAnnouncer {
@@ -176,6 +178,7 @@ public:
     engine::Ref<engine::GameObject> editUI;     // the skin editor; optional
     engine::Ref<engine::GameObject> menuUI;     // the in-game menu
     engine::Ref<engine::GameObject> gameUI;     // the gameplay controls
+    std::vector<engine::Ref<Task>> tasks;       // the story's whole tasks by number (a set: its holder)
 
     // --- run-time ---
     bool isUsingControls = false;  // the joystick is held
