@@ -18,6 +18,12 @@
 #include "enemies/EnemyGenerator.h"
 #include "family/BonfireController.h"
 #include "family/FamilyMember.h"
+#include "enemies/Book.h"
+#include "enemies/CaveArea.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyGenerator.h"
+#include "enemies/WakeOnTouch.h"
+#include "enemies/WiseObject.h"
 #include "gameplay/GameController.h"
 #include "menu/FamilyPanel.h"
 #include "menu/Menu.h"
@@ -207,6 +213,29 @@ json Family(const OrvPlayer* horse) {
     return list;
 }
 
+json Position(const glm::vec3& p) { return {Round(p.x), Round(p.y), Round(p.z)}; }
+
+// The world objects, hidden ones too, in creation order: books (picked), wise guides (shown
+// now), caves (inner fog on) and props (woken).
+void WorldObjects(engine::Engine& engine, json& s) {
+    json books = json::array(), guides = json::array(), caves = json::array(), props = json::array();
+    for (const auto& object : engine.objects()) {
+        if (object->isDestroyed()) continue;
+        if (const Book* book = object->GetComponent<Book>())
+            books.push_back({{"type", std::string(Constants::Name(book->type))}, {"picked", book->IsPicked()}});
+        if (const WiseObject* guide = object->GetComponent<WiseObject>())
+            guides.push_back({{"position", Position(guide->transform().position())}, {"shown", guide->IsShown()}});
+        if (const CaveArea* cave = object->GetComponent<CaveArea>())
+            caves.push_back({{"position", Position(cave->transform().position())}, {"fog", cave->IsFogOn()}});
+        if (const WakeOnTouch* prop = object->GetComponent<WakeOnTouch>())
+            props.push_back({{"position", Position(prop->transform().position())}, {"awake", prop->IsActivated()}});
+    }
+    s["books"] = std::move(books);
+    s["guides"] = std::move(guides);
+    s["caves"] = std::move(caves);
+    s["props"] = std::move(props);
+}
+
 const char* KindName(TaskSite::Kind kind) {
     switch (kind) {
         case TaskSite::Kind::kChest: return "chest";
@@ -320,6 +349,7 @@ std::string StateReport(engine::Engine& engine) {
     s["creatures"] = Creatures(engine, horse);
     const EnemyGenerator* spawner = game ? game->enemyGenerator.Get() : nullptr;
     s["spawner"] = spawner ? json{{"placed", spawner->totalEnemies}, {"free", spawner->FreeCount()}} : json(nullptr);
+    WorldObjects(engine, s);
 
     s["family"] = Family(horse);
     s["homeBase"] = HomeBase(game);

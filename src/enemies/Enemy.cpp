@@ -10,6 +10,7 @@
 #include "data/Controller.h"
 #include "enemies/PhysicalIdleMovement.h"
 #include "family/FamilyMember.h"
+#include "enemies/SpecialEffectEnemy.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/Renderer.h"
@@ -389,6 +390,7 @@ void Enemy::Provoked(bool isForced) {
     CancelInvoke(kContinueIdleAnimationCall);
     CrossFade(isOnWater && !swimAnimName.empty() ? swimAnimName : runningAnimName);
     SetFlyingModelPos();
+    if (auto* caster = GetComponent<SpecialEffectEnemy>()) caster->Stop();  // a provoked caster fights instead
 }
 
 void Enemy::CalculateInitialDirection() {

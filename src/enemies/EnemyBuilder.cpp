@@ -140,7 +140,7 @@ Enemy& EnemyBuilder::BuildCreature(engine::Engine& engine, ModelKit& models, con
     enemy.deathSource = &AddSource(object, sounds, "Enemy.deathSource");
     enemy.attackSource = &AddSource(object, sounds, "Enemy.attackSource");
     if (sounds) enemy.attackBeginClip = sounds->Find("Enemy.attackBeginClip");
-    if (kind->patrols) object.AddComponent<PhysicalIdleMovement>();
+    if (kind->patrols && !options.standsStill) object.AddComponent<PhysicalIdleMovement>();
 
     if (auto* mesh = object.GetComponentInChildren<engine::Renderer>(true)) {
         mesh->gameObject().AddComponent<EnemyRenderer>().parent = &enemy;

@@ -92,6 +92,7 @@ public:
         bool canBeProvoked = false;     // canColliderTriggerEnemyBeAttacked
         glm::vec3 position{0.0f};
         float yaw = 0.0f;               // degrees about +Y
+        bool standsStill = false;       // no patrol while idle, even for a kind that patrols
     };
 
     // --- tables ---

@@ -13,6 +13,7 @@
 #include "services/ShareBunch.h"
 #include "services/ShareController.h"
 #include "enemies/EnemyGenerator.h"
+#include "enemies/WorldObjectBuilder.h"
 #include "engine/core/Engine.h"
 #include "family/BonfireController.h"
 #include "family/FamilyBuilder.h"
@@ -249,6 +250,8 @@ void GameplayScene::Build(engine::Engine& engine) {
     const std::shared_ptr<const StoryLayout> story = Story();
     const FamilyScene family = FamilyBuilder::Build(engine, models, &kit, world.layout(), *story, horse);
     const PlacedTasks tasks = TaskBuilder::Build(engine, models, world.layout(), *story);  // bosses and clans show theirs
+    WorldObjectBuilder::AddCaves(world);
+    WorldObjectBuilder::Build(engine, models, &kit, world, *story);
 
     engine::GameObject& sky = engine.CreateObject("SkyClock");
     sky.AddComponent<packages::SkyClock>();

@@ -16,10 +16,13 @@
 #include "engine/graphics/Renderer.h"
 #include "gameplay/GameController.h"
 #include "audio/EffectsHandler.h"
+#include "enemies/Book.h"
+#include "enemies/CaveArea.h"
 #include "enemies/Enemy.h"
 #include "player/ClipSlots.h"
 #include "family/FamilyMember.h"
 #include "family/Log.h"
+#include "enemies/WiseObject.h"
 #include "player/EnemySearch.h"
 #include "player/HorseSteering.h"
 #include "player/Fireball.h"
@@ -431,6 +434,46 @@ void OrvPlayer::OnSpecialEffectContact() {
     if (Constants::canAttack)
         if (GameController* game = Game()) game->ApplyPlayerDamage(kSpecialEffectDamage);
     TakeDamage();
+}
+
+void OrvPlayer::OnTriggerEnter(engine::Collider& other) {
+    std::erase_if(zonesInside_, [](const auto& entry) { return !entry.first; });
+    for (auto& [inside, count] : zonesInside_)
+        if (inside.Get() == &other) {
+            ++count;
+            return;
+        }
+    zonesInside_.emplace_back(engine::Ref<engine::Collider>(other), 1);
+    engine::GameObject& zone = other.gameObject();
+    if (zone.CompareTag("CaveArea")) {
+        OnCaveZone(zone);
+    } else if (zone.CompareTag("WiseCat")) {
+        if (auto* guide = zone.GetComponentInParent<WiseObject>()) guide->PresentTip();
+    } else if (zone.CompareTag("Book")) {
+        if (auto* book = zone.GetComponentInParent<Book>()) book->Pick();
+    } else if (zone.CompareTag("SpecialEffect")) {
+        OnSpecialEffectContact();  // a bolt in the model's hit box, above the body's capsule
+    }
+}
+
+void OrvPlayer::OnTriggerExit(engine::Collider& other) {
+    for (auto it = zonesInside_.begin(); it != zonesInside_.end(); ++it)
+        if (it->first.Get() == &other) {
+            if (--it->second <= 0) zonesInside_.erase(it);
+            return;
+        }
+}
+
+// Every pass through a doorway flips whether the horse is inside.
+void OrvPlayer::OnCaveZone(engine::GameObject& zone) {
+    isInCave = !isInCave;
+    GameController* game = Game();
+    SoundManager* sounds = game ? game->soundManager.Get() : nullptr;
+    if (sounds) {
+        if (isInCave) sounds->PlayCaveSound();
+        else sounds->PlayNormalBackgroundSound();
+    }
+    if (auto* cave = zone.GetComponent<CaveArea>()) cave->EnableFogEffect(isInCave);
 }
 
 void OrvPlayer::OnCollisionExit(const engine::Collision& collision) {

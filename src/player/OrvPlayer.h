@@ -63,6 +63,11 @@ public:
     void OnDestroy() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionExit(const engine::Collision& collision) override;
+    // Zones the horse passes into: caves ("CaveArea"), wise guides ("WiseCat"), books ("Book");
+    // and casters' bolts ("SpecialEffect") reaching the model's hit box. A zone counts once
+    // however many of the horse's colliders (body, model box) pass into it.
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
 
     // --- movement and situation ---
     // Joystick input: x turns, y drives forward; `currentState` is what the joystick asks for.
@@ -217,10 +222,13 @@ private:
     glm::vec3 SearchCentre() const;  // the centre of the horse's collider bounds
     void OnSpecialEffectContact();
     void OnMushroom(engine::GameObject& mushroom);
+    void OnCaveZone(engine::GameObject& zone);
 
     engine::SequenceHandle goToIdleForced_ = 0;   // the pending forced return; 0 for none
     VolumeFollower volume_;  // our HandleAdjustVolume on the sound manager's AdjustVolume
     bool limpOnLanding_ = false;  // the limp step came while the dead horse was still in the air
+    // Trigger zones the horse is inside, with how many of its colliders are in each.
+    std::vector<std::pair<engine::Ref<engine::Collider>, int>> zonesInside_;
 };
 
 }  // namespace velmora

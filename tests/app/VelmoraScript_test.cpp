@@ -560,4 +560,39 @@ TEST(VelmoraScript, AMateFoundBeforeStartsAtHomeAndAnswersTheCall) {
     EXPECT_EQ(found["homeBase"]["bonfiresLit"], 2);
 }
 
+TEST(VelmoraScript, TheWorldTourPicksABookHearsAGuideAndFogsACave) {
+    TestDir dir;
+    const auto world = std::filesystem::path(VELMORA_SOURCE_DIR) / "scripts" / "world.script";
+    const ProgramResult r = Velmora({"--headless", "--seed", "1", "--data-dir", (dir.Path() / "saves").string(),
+                                     "--script", world.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<nlohmann::json> states;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(states.size(), 5u) << r.output;
+
+    const auto picked = [](const nlohmann::json& state, const char* type) {
+        for (const auto& book : state["books"])
+            if (book["type"] == type) return book["picked"].get<bool>();
+        ADD_FAILURE() << "no book " << type;
+        return false;
+    };
+    EXPECT_FALSE(picked(states[0], "kBookLight"));
+    EXPECT_TRUE(picked(states[1], "kBookLight")) << r.output;
+    EXPECT_FALSE(picked(states[1], "kBookEarth"));
+    EXPECT_EQ(states[1]["notice"], "You found the Light Book! Invincibility can now be bought in the shop.");
+
+    ASSERT_FALSE(states[2]["guides"].empty());
+    EXPECT_EQ(states[2]["guides"][0]["shown"], true);
+    EXPECT_EQ(states[2]["notice"],
+              "Your family is scattered over the island. Find all four and they will wait for you at home.")
+        << "a fresh save hears the first tip";
+    EXPECT_EQ(states[3]["guides"][0]["shown"], false) << "gone 5 s after its tip";
+
+    ASSERT_FALSE(states[4]["caves"].empty());
+    EXPECT_EQ(states[3]["caves"][0]["fog"], false);
+    EXPECT_EQ(states[4]["caves"][0]["fog"], true) << r.output;
+}
+
 }  // namespace

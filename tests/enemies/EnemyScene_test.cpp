@@ -8,6 +8,7 @@
 #include "enemies/CreatureFixture.h"
 #include "enemies/EnemyGenerator.h"
 #include "enemies/EnemyRenderer.h"
+#include "world/story/StoryLayout.h"
 #include "engine/graphics/Renderer.h"
 #include "packages/energybars/EnergyBar.h"
 #include "player/RagdollSwitcher.h"
@@ -21,12 +22,13 @@ using EnemySceneTest = CreatureFixture;
 
 std::vector<Enemy*> Creatures(engine::Engine& engine) { return engine.FindObjectsOfType<Enemy>(); }
 
-// The hand-placed groups' creatures, which stand in the world after the starting ones.
+// The hand-placed groups' creatures and the story's casters, which stand in the world after
+// the starting ones.
 std::size_t GroupCreatures() {
     std::size_t n = 0;
     for (const CreatureGroup& g : EnemyBuilder::CreatureGroups())
         n += static_cast<std::size_t>(g.smallCount) + (g.bigType != Type::kEnemyNone ? 1u : 0u);
-    return n;
+    return n + GameplayScene::Story()->casters.size();
 }
 
 TEST_F(EnemySceneTest, ThePlayerMeetsCreaturesNearTheStartThatWaitToBeApproached) {
