@@ -395,7 +395,7 @@ void OrvPlayer::OnCollisionEnter(const engine::Collision& collision) {
         return;
     }
     if (tag == "SpecialEffect") {
-        OnSpecialEffectContact();
+        OnSpecialEffectContact(collision.gameObject.Get());
         return;
     }
     if (tag != "Terrain" && tag != "Water") return;
@@ -429,7 +429,9 @@ void OrvPlayer::OnMushroom(engine::GameObject& mushroom) {
     game->RefillEverything();
 }
 
-void OrvPlayer::OnSpecialEffectContact() {
+void OrvPlayer::OnSpecialEffectContact(engine::GameObject* effect) {
+    if (effect && lastEffect_.Get() == effect) return;
+    if (effect) lastEffect_ = engine::Ref<engine::GameObject>(*effect);
     if (state == PlayerState::kPlayerDead || isInvincible) return;
     if (Constants::canAttack)
         if (GameController* game = Game()) game->ApplyPlayerDamage(kSpecialEffectDamage);
@@ -452,7 +454,7 @@ void OrvPlayer::OnTriggerEnter(engine::Collider& other) {
     } else if (zone.CompareTag("Book")) {
         if (auto* book = zone.GetComponentInParent<Book>()) book->Pick();
     } else if (zone.CompareTag("SpecialEffect")) {
-        OnSpecialEffectContact();  // a bolt in the model's hit box, above the body's capsule
+        OnSpecialEffectContact(&zone);  // a bolt in the model's hit box, above the body's capsule
     }
 }
 

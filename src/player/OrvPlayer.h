@@ -220,7 +220,8 @@ private:
     float StartSwing();  // steps 1 to 5 of an attack; the swing's length in seconds, negative when refused
     void Release(engine::GameObject* ballTemplate);
     glm::vec3 SearchCentre() const;  // the centre of the horse's collider bounds
-    void OnSpecialEffectContact();
+    // `effect` hurts once: a bolt may meet both the body's capsule and the model's hit box.
+    void OnSpecialEffectContact(engine::GameObject* effect);
     void OnMushroom(engine::GameObject& mushroom);
     void OnCaveZone(engine::GameObject& zone);
 
@@ -229,6 +230,7 @@ private:
     bool limpOnLanding_ = false;  // the limp step came while the dead horse was still in the air
     // Trigger zones the horse is inside, with how many of its colliders are in each.
     std::vector<std::pair<engine::Ref<engine::Collider>, int>> zonesInside_;
+    engine::Ref<engine::GameObject> lastEffect_;  // the special effect that hurt last; empty: none
 };
 
 }  // namespace velmora
