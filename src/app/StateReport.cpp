@@ -7,6 +7,7 @@
 #include "data/Constants.h"
 #include "audio/EffectsHandler.h"
 #include "data/Controller.h"
+#include "data/OrvPlayerPrefs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -14,6 +15,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "enemies/Enemy.h"
+#include "enemies/EnemyBoss.h"
+#include "enemies/EnemyClanBoss.h"
 #include "enemies/EnemyGenerator.h"
 #include "gameplay/GameController.h"
 #include "packages/skyclock/SkyClock.h"
@@ -75,6 +78,36 @@ json Creatures(engine::Engine& engine, const OrvPlayer* horse) {
     return list;
 }
 
+json Place(const glm::vec3& p) { return {Round(p.x), Round(p.y), Round(p.z)}; }
+
+// One story group: shown is its object active (hidden groups are beaten or not yet opened).
+json Group(json kind, bool beaten, const engine::GameObject* group, const engine::GameObject& creature) {
+    const engine::GameObject& at = group ? *group : creature;
+    return json{{"kind", std::move(kind)},
+                {"beaten", beaten},
+                {"shown", at.activeInHierarchy()},
+                {"position", Place(at.transform().position())}};
+}
+
+// The bosses, super bosses and clans of the story, in creation order, shown or not.
+void StoryGroups(engine::Engine& engine, json& s) {
+    json bosses = json::array(), superBosses = json::array(), clans = json::array();
+    for (const auto& object : engine.objects()) {
+        if (const EnemyBoss* boss = object->GetComponent<EnemyBoss>()) {
+            const bool super = boss->bossCategory == Constants::BossCategory::kBossSuper;
+            (super ? superBosses : bosses)
+                .push_back(Group(std::string(Constants::Name(boss->bossType)), boss->IsBeaten(),
+                                 boss->myCompleteGroup.Get(), *object));
+        } else if (const EnemyClanBoss* clan = object->GetComponent<EnemyClanBoss>()) {
+            clans.push_back(Group(clan->enemyClanNumber, clan->IsBeaten(), clan->myCompleteGroup.Get(), *object));
+        }
+    }
+    s["bosses"] = std::move(bosses);
+    s["superBosses"] = std::move(superBosses);
+    s["clans"] = std::move(clans);
+    s["won"] = OrvPlayerPrefs::GetInt(Controller::gameWonKey) != 0;
+}
+
 }  // namespace
 
 std::string StateReport(engine::Engine& engine) {
@@ -116,6 +149,8 @@ std::string StateReport(engine::Engine& engine) {
     s["creatures"] = Creatures(engine, horse);
     const EnemyGenerator* spawner = game ? game->enemyGenerator.Get() : nullptr;
     s["spawner"] = spawner ? json{{"placed", spawner->totalEnemies}, {"free", spawner->FreeCount()}} : json(nullptr);
+
+    StoryGroups(engine, s);
 
     s["currency"] = Controller::GetCurrency();
     s["totalAp"] = Controller::GetTotalCurrency();

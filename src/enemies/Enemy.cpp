@@ -8,6 +8,8 @@
 
 #include "audio/SoundManager.h"
 #include "data/Controller.h"
+#include "enemies/EnemyBoss.h"
+#include "enemies/EnemyClanBoss.h"
 #include "enemies/PhysicalIdleMovement.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Engine.h"
@@ -17,6 +19,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/GameController.h"
 #include "packages/energybars/EnergyBar.h"
+#include "packages/minimap/MapItem.h"
 #include "player/OrvPlayer.h"
 #include "player/RagdollSwitcher.h"
 
@@ -240,6 +243,7 @@ void Enemy::Init() {
 
     placed_ = isColliderTriggerEnemy || PlaceOnGround();
     SetGroundedModelPos();
+    CheckForBossDisabling();
     const float interval = canAttack ? kAttackerCheckInterval : kOtherCheckInterval;
     InvokeRepeating(kCheckForRemovalCall, interval, interval, [this] { CheckForRemoval(); });
     Invoke(kRegisterForVolumeEventsCall, kVolumeRegisterDelay, [this] { RegisterForVolumeEvents(); });
@@ -383,6 +387,7 @@ void Enemy::Provoked(bool isForced) {
     CancelInvoke(kContinueIdleAnimationCall);
     CrossFade(isOnWater && !swimAnimName.empty() ? swimAnimName : runningAnimName);
     SetFlyingModelPos();
+    if (EnemyBoss* boss = GetComponent<EnemyBoss>()) boss->PlayBossSound();
 }
 
 void Enemy::CalculateInitialDirection() {
@@ -622,6 +627,7 @@ void Enemy::Die(bool shouldPlaySound) {
     SetLayer(deadEnemyLayerName);
     if (shouldPlaySound) {
         if (engine::AudioSource* cry = deathSource.Get()) cry->Play();
+        ReportBossKill();
         if (GameController* game = Game()) game->RefillEnergy();
         if (type == EnemyType::kEnemyFish && body)
             body->AddForce(glm::vec3(0.0f, kFishLeapImpulse, 0.0f), engine::ForceMode::Impulse);
@@ -632,6 +638,17 @@ void Enemy::Die(bool shouldPlaySound) {
     if (canDrown && isOnWater)
         if (engine::BoxCollider* box = Box()) box->SetTrigger(true);
     StopLooking();
+    if (auto* item = GetComponent<packages::MapItem>()) item->DestroyItem(true);
+}
+
+void Enemy::CheckForBossDisabling() {
+    if (EnemyBoss* boss = GetComponent<EnemyBoss>()) boss->CheckIfKilled();
+    else if (EnemyClanBoss* clan = GetComponent<EnemyClanBoss>()) clan->CheckIfKilled();
+}
+
+void Enemy::ReportBossKill() {
+    if (EnemyBoss* boss = GetComponent<EnemyBoss>()) boss->Killed();
+    if (EnemyClanBoss* clan = GetComponent<EnemyClanBoss>()) clan->Killed();
 }
 
 void Enemy::PlayDeath() {

@@ -37,6 +37,7 @@ class VirtualJoystick;
 namespace velmora {
 
 class EffectsHandler;
+class DependentUnlocker;
 class Enemy;
 class EnemyGenerator;
 class GameNotices;
@@ -161,6 +162,7 @@ public:
     engine::Ref<OrvPlayer> player;
     engine::Ref<SoundManager> soundManager;
     engine::Ref<EnemyGenerator> enemyGenerator;     // places the wild creatures; may be unset
+    engine::Ref<DependentUnlocker> dependentUnlocker;  // opens clans and super bosses; may be unset
     engine::Ref<EffectsHandler> effectsHandler;     // weather and the powers' effects
     engine::Ref<UIController> uiController;
     engine::Ref<GameNotices> notices;               // on this object: the labels' notices
