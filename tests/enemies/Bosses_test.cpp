@@ -7,10 +7,16 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/StateReport.h"
 #include "audio/SoundManager.h"
 #include "data/OrvPlayerPrefs.h"
 #include "enemies/BossFixture.h"
+#include "enemies/EnemyClanMatIndex.h"
 #include "engine/audio/AudioSource.h"
+#include "support/EngineFixture.h"
+#include "world/models/ModelKit.h"
 
 namespace {
 
@@ -184,23 +190,21 @@ class LastClanTest : public BossFixture, public ::testing::WithParamInterface<Cl
 
 TEST_P(LastClanTest, OnlyTheLastOfTheFourClansBringsTheAllClansSoundAndTip) {
     const ClanCase& c = GetParam();
-    {
-        story.clans = {Clan(2, {80.0f, -70.0f}, {BossType::kBossCerebus}, 5)};
-        story.superBosses = {Boss(BossType::kBossCerebus, {-90.0f, 80.0f}, 0)};
-        for (int n : c.beatenBefore) Controller::KillEnemyClan(n);
-        StartRun();
-        ASSERT_TRUE(Shown(GroupOf(groups.clans.at(0)))) << "a clan no boss opens stands from the start";
-        const int finales = OneShotsOf(sounds().allBossesDefeatClip);
-        const int alerts = OneShotsOf(sounds().bossClip);
-        Beat(groups.clans.at(0));
-        EXPECT_TRUE(Controller::IsEnemyClanKilled(2));
-        EXPECT_EQ(activatedTasks, std::vector<int>{5});
-        EXPECT_EQ(OneShotsOf(sounds().bossClip), alerts + 1) << "the clan alert";
-        EXPECT_EQ(OneShotsOf(sounds().allBossesDefeatClip), finales + (c.last ? 1 : 0));
-        EXPECT_EQ(MessageText(), c.last ? "All Enemy Clans have been Defeated!" : "Enemy Clan Defeated");
-        EXPECT_EQ(groups.unlocker->PendingOpenings(), 1);
-        EXPECT_FALSE(OnMap(groups.clans.at(0)));
-    }
+    story.clans = {Clan(2, {80.0f, -70.0f}, {BossType::kBossCerebus}, 5)};
+    story.superBosses = {Boss(BossType::kBossCerebus, {-90.0f, 80.0f}, 0)};
+    for (int n : c.beatenBefore) Controller::KillEnemyClan(n);
+    StartRun();
+    ASSERT_TRUE(Shown(GroupOf(groups.clans.at(0)))) << "a clan no boss opens stands from the start";
+    const int finales = OneShotsOf(sounds().allBossesDefeatClip);
+    const int alerts = OneShotsOf(sounds().bossClip);
+    Beat(groups.clans.at(0));
+    EXPECT_TRUE(Controller::IsEnemyClanKilled(2));
+    EXPECT_EQ(activatedTasks, std::vector<int>{5});
+    EXPECT_EQ(OneShotsOf(sounds().bossClip), alerts + 1) << "the clan alert";
+    EXPECT_EQ(OneShotsOf(sounds().allBossesDefeatClip), finales + (c.last ? 1 : 0));
+    EXPECT_EQ(MessageText(), c.last ? "All Enemy Clans have been Defeated!" : "Enemy Clan Defeated");
+    EXPECT_EQ(groups.unlocker->PendingOpenings(), 1);
+    EXPECT_FALSE(OnMap(groups.clans.at(0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Clans, LastClanTest,
@@ -220,33 +224,112 @@ class WonGameTest : public BossFixture, public ::testing::WithParamInterface<Won
 
 TEST_P(WonGameTest, TheGameIsWonOnceWhenTheLastOfEverythingFalls) {
     const WonCase& c = GetParam();
-    {
-        story.superBosses = {Boss(BossType::kBossDarkLord, {-90.0f, 80.0f}, 0)};
-        for (BossType t : {BossType::kBossHorse, BossType::kBossElemental, BossType::kBossPlantMonster,
-                           BossType::kBossFlyingMonster, BossType::kBossCerebus, BossType::kBossDarkLord}) {
-            Controller::KillBoss(t);
-            if (t != BossType::kBossDarkLord) Controller::KillSuperBoss(t);
-        }
-        for (int n = 1; n <= (c.clansDone ? 4 : 3); ++n) Controller::KillEnemyClan(n);
-        StartRun();
-        Beat(groups.superBosses.at(0));
-        EXPECT_EQ(MessageText(), "All Super Bosses have been Defeated!");
-        Run(1.2);
-        EXPECT_EQ(OneShotsOf(sounds().gameWonClip), c.won ? 1 : 0);
-        EXPECT_EQ(MessageText(), c.won ? "You Won The Game!!!!" : "All Super Bosses have been Defeated!");
-        EXPECT_EQ(OrvPlayerPrefs::GetInt(Controller::gameWonKey) != 0, c.won);
-        if (!c.won) return;
-        Run(12.0);
-        NextRun();
-        Run(3.0);
-        EXPECT_NE(MessageText(), "You Won The Game!!!!") << "announced once, not at every run after";
-        EXPECT_EQ(OneShotsOf(sounds().gameWonClip), 0);
+    story.superBosses = {Boss(BossType::kBossDarkLord, {-90.0f, 80.0f}, 0)};
+    for (BossType t : {BossType::kBossHorse, BossType::kBossElemental, BossType::kBossPlantMonster,
+                       BossType::kBossFlyingMonster, BossType::kBossCerebus, BossType::kBossDarkLord}) {
+        Controller::KillBoss(t);
+        if (t != BossType::kBossDarkLord) Controller::KillSuperBoss(t);
     }
+    for (int n = 1; n <= (c.clansDone ? 4 : 3); ++n) Controller::KillEnemyClan(n);
+    StartRun();
+    Beat(groups.superBosses.at(0));
+    EXPECT_EQ(MessageText(), "All Super Bosses have been Defeated!");
+    Run(1.2);
+    EXPECT_EQ(OneShotsOf(sounds().gameWonClip), c.won ? 1 : 0);
+    EXPECT_EQ(MessageText(), c.won ? "You Won The Game!!!!" : "All Super Bosses have been Defeated!");
+    EXPECT_EQ(OrvPlayerPrefs::GetInt(Controller::gameWonKey) != 0, c.won);
+    if (!c.won) return;
+    Run(12.0);
+    NextRun();
+    Run(3.0);
+    EXPECT_NE(MessageText(), "You Won The Game!!!!") << "announced once, not at every run after";
+    EXPECT_EQ(OneShotsOf(sounds().gameWonClip), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, WonGameTest,
                          ::testing::Values(WonCase{"AClanStillStands", false, false},
                                            WonCase{"EverythingElseBeaten", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// --- the state line ----------------------------------------------------------------------------
+
+namespace {
+
+TEST_F(BossesTest, TheStateLineListsEveryGroupWithItsRecordAndWhetherItStands) {
+    Controller::KillBoss(BossType::kBossHorse);
+    StartRun();
+    const nlohmann::json s = nlohmann::json::parse(StateReport(engine));
+    ASSERT_EQ(s["bosses"].size(), 1u);
+    EXPECT_EQ(s["bosses"][0]["kind"], "kBossHorse");
+    EXPECT_EQ(s["bosses"][0]["beaten"], true);
+    EXPECT_EQ(s["bosses"][0]["shown"], false);
+    const glm::vec3 at = GroupOf(boss())->transform().position();
+    EXPECT_NEAR(s["bosses"][0]["position"][0].get<double>(), at.x, 1e-2);
+    EXPECT_NEAR(s["bosses"][0]["position"][2].get<double>(), at.z, 1e-2);
+    ASSERT_EQ(s["clans"].size(), 1u);
+    EXPECT_EQ(s["clans"][0]["kind"], 1);
+    EXPECT_EQ(s["clans"][0]["beaten"], false);
+    EXPECT_EQ(s["clans"][0]["shown"], true);
+    ASSERT_EQ(s["superBosses"].size(), 2u);
+    EXPECT_EQ(s["superBosses"][1]["kind"], "kBossElemental");
+    EXPECT_EQ(s["superBosses"][1]["shown"], false);
+    EXPECT_EQ(s["won"], false);
+}
+
+// --- clan colours ------------------------------------------------------------------------------
+
+class ClanColoursTest : public EngineFixture {};
+
+TEST_F(ClanColoursTest, AClanHorseWearsItsSchemeAndAnIndexOutsideTheSchemesChangesNothing) {
+    ModelKit& models = GameplayScene::Models();
+    const auto& skins = models.skins();
+    ASSERT_GE(skins.size(), 3u);
+    struct Case {
+        int index;
+        bool dressed;
+    };
+    const Case cases[] = {{0, true}, {2, true}, {static_cast<int>(skins.size()) - 1, true},
+                          {static_cast<int>(skins.size()), false}, {-1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        engine::GameObject& model = models.Build(engine, ModelId::ClanHorse3);
+        const RendererCollection renderers = ModelKit::Renderers(model);
+        ASSERT_TRUE(renderers.mainRenderer);
+        ASSERT_TRUE(renderers.wingsRenderer);
+        const auto body = renderers.mainRenderer->materials();
+        const auto wings = renderers.wingsRenderer->materials();
+        auto& colours = model.AddComponent<EnemyClanMatIndex>();
+        colours.matIndex = c.index;
+        colours.myRenderer = renderers;
+        colours.mats = skins;
+        Frame();
+        if (c.dressed) {
+            const MaterialCollection& m = skins[static_cast<std::size_t>(c.index)];
+            EXPECT_EQ(renderers.mainRenderer->material(0), m.bodyMat);
+            EXPECT_EQ(renderers.mainRenderer->material(1), m.wingsMat);
+            EXPECT_EQ(renderers.wingsRenderer->material(0), m.wingsMat);
+            EXPECT_EQ(renderers.wingsRenderer->material(1), m.bodyMat);
+        } else {
+            EXPECT_EQ(renderers.mainRenderer->materials(), body);
+            EXPECT_EQ(renderers.wingsRenderer->materials(), wings);
+        }
+        engine.DestroyImmediate(model);
+    }
+}
+
+TEST_F(BossesTest, ClanHorsesInTheSceneWearTheirClansScheme) {
+    Controller::KillBoss(BossType::kBossHorse);
+    StartRun();
+    int dressed = 0;
+    for (EnemyClanMatIndex* colours : engine.FindObjectsOfType<EnemyClanMatIndex>()) {
+        EXPECT_EQ(colours->matIndex, 1);
+        ASSERT_TRUE(colours->myRenderer.mainRenderer);
+        EXPECT_EQ(colours->myRenderer.mainRenderer->material(0), GameplayScene::Models().skins()[1].bodyMat);
+        ++dressed;
+    }
+    EXPECT_EQ(dressed, 3) << "the leader and its two horses";
+}
 
 }  // namespace
