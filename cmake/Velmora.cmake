@@ -106,3 +106,20 @@ function(velmora_system_includes target)
     target_include_directories(${target} SYSTEM PUBLIC ${_inc})
   endforeach()
 endfunction()
+
+# velmora_embed_files(TARGET HEADER NAMESPACE file...): builds the files into TARGET as the
+# generated header HEADER (a path below the include root, "engine/render/ShaderSources.h"),
+# one char array per file in NAMESPACE (cmake/EmbedFiles.cmake). Seen by TARGET only.
+function(velmora_embed_files target header namespace)
+  set(root ${CMAKE_CURRENT_BINARY_DIR}/generated)
+  set(output ${root}/${header})
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${output} -DNAMESPACE=${namespace} "-DSOURCES=${ARGN}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
+    DEPENDS ${ARGN} ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
+    COMMENT "Embedding ${header}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+  target_include_directories(${target} PRIVATE ${root})
+endfunction()

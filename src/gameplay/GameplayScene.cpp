@@ -19,6 +19,7 @@
 #include "packages/skyclock/LightningStrike.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameNotices.h"
+#include "gameplay/TaskBuilder.h"
 #include "player/OrvCamera.h"
 #include "player/OrvPlayer.h"
 #include "player/PlayerBuilder.h"
@@ -27,6 +28,7 @@
 #include "world/scene/WorldBuilder.h"
 #include "world/scene/WorldLayout.h"
 #include "world/sound/SoundKit.h"
+#include "world/story/StoryLayout.h"
 
 namespace velmora {
 
@@ -166,6 +168,20 @@ std::shared_ptr<const WorldLayout> GameplayScene::Layout() {
     return layout;
 }
 
+namespace {
+std::shared_ptr<const StoryLayout>& ChosenStory() {
+    static std::shared_ptr<const StoryLayout> story;
+    return story;
+}
+}  // namespace
+
+std::shared_ptr<const StoryLayout> GameplayScene::Story() {
+    if (!ChosenStory()) ChosenStory() = StoryLayout::Builtin(*Layout());
+    return ChosenStory();
+}
+
+void GameplayScene::UseStory(std::shared_ptr<const StoryLayout> story) { ChosenStory() = std::move(story); }
+
 SoundManager& GameplayScene::AddSoundManager(engine::Engine& engine, const SoundKit& kit) {
     engine::GameObject& object = engine.CreateObject("SoundManager");
     object.SetActive(false);  // filled in before it wakes
@@ -204,6 +220,9 @@ void GameplayScene::Build(engine::Engine& engine) {
     EnemyBuilder::PlaceStartingCreatures(engine, models, &kit, world);
     EnemyBuilder::PlaceCreatureGroups(engine, models, &kit, world);
     EnemyGenerator& spawner = EnemyBuilder::BuildGenerator(engine, models, &kit, horse);
+
+    const std::shared_ptr<const StoryLayout> story = Story();
+    const PlacedTasks tasks = TaskBuilder::Build(engine, models, world.layout(), *story);  // bosses and clans show theirs
 
     engine::GameObject& sky = engine.CreateObject("SkyClock");
     sky.AddComponent<packages::SkyClock>();

@@ -22,6 +22,7 @@ class ModelKit;
 class SoundKit;
 class WorldLayout;
 class SoundManager;
+class StoryLayout;
 
 class GameplayScene {
 public:
@@ -38,6 +39,10 @@ public:
     static ModelKit& Models();
     // The island's layout, worked out once from the content seed.
     static std::shared_ptr<const WorldLayout> Layout();
+    // Where the island's story stands in every gameplay scene of this program run: the layout
+    // given to UseStory (a `--layout` file), else the built-in one.
+    static std::shared_ptr<const StoryLayout> Story();
+    static void UseStory(std::shared_ptr<const StoryLayout> story);  // null: the built-in one again
 };
 
 }  // namespace velmora

@@ -111,8 +111,11 @@ class StoryLayout {
 public:
     static constexpr int kVersion = 1;  // the file's "version"; other versions are refused
 
-    // The layout built into the program, parsed and checked against `world` once.
+    // The layout built into the program, parsed and checked against `world`. An island it does
+    // not fit (another seed) gets an empty story, and the fault is logged.
     static std::shared_ptr<const StoryLayout> Builtin(const WorldLayout& world);
+    // The text of the built-in layout file.
+    static std::string_view BuiltinFile();
     // Parses and checks `json`. On a fault: empty, with `error` naming the entry
     // ("bosses[2] (kBossCerebus): opens clan 7, which has no entry in clans").
     static std::shared_ptr<const StoryLayout> Parse(std::string_view json, const WorldLayout& world,
