@@ -77,6 +77,10 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
     app.add_option("--script", options.script,
                    "Play the commands of this file frame by frame, then exit (see docs/scripting.md)")
         ->check(NotEmpty("a file path"));
+    app.add_option("--layout", options.layout,
+                   "Play the story laid out in this file instead of the built-in one (the format of "
+                   "src/world/story/story.json); a file with a bad entry is refused before anything starts")
+        ->check(NotEmpty("a file path"));
     app.add_flag("--gallery", options.gallery,
                  "Show every model on a turntable playing its clips; with --screenshot DIR, write one PNG per model "
                  "into DIR and exit");

@@ -7,7 +7,7 @@
 
 namespace velmora {
 
-constexpr int kUsageError = 2;  // exit status for an option, script file or display that cannot be used
+constexpr int kUsageError = 2;  // exit status for an option, script or layout file or display that cannot be used
 // Longest --seconds: about 31 years. Far past it the manual clock's 1/60 s steps are lost in a
 // double's rounding and the frame count leaves its 64-bit range.
 constexpr long long kLongestRun = 1'000'000'000;  // seconds
@@ -24,6 +24,7 @@ struct Options {
     std::string screenshot;            // PNG written after --seconds of game time, then exit
     bool gallery = false;              // show the model gallery instead of the game (--screenshot: a folder)
     std::string script;                // play script to run instead of a free game (docs/scripting.md)
+    std::string layout;                // story layout file to play instead of the built-in one; empty: built-in
 };
 
 // Fills `options`. Returns -1 to go on, or the exit code when the program should stop now:

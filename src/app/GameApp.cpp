@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <spdlog/spdlog.h>
 
 #include "app/GameScenes.h"
@@ -24,6 +26,8 @@
 #include "engine/render/Screenshot.h"
 #include "engine/window/Window.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameplayScene.h"
+#include "world/story/StoryLayout.h"
 
 namespace velmora {
 
@@ -79,14 +83,34 @@ int GameApp::Run() {
         script_ = Script::Load(options_.script, &error);
         if (!script_) {
             std::fprintf(stderr, "velmora: script %s\n", error.c_str());
-            return 2;
+            return kUsageError;
         }
     }
+    // So is a layout file: a bad entry stops the game before the data folder is opened.
+    if (!options_.layout.empty() && !LoadLayout()) return kUsageError;
     int exitCode = kExitSetupFailed;
     if (!Setup(&exitCode)) return exitCode;
     int code = options_.headless ? RunHeadless() : RunWindowed();
     if (const int signal = StopSignals::Received()) code = 128 + signal;
     return FinishSaves(code);
+}
+
+bool GameApp::LoadLayout() const {
+    std::ifstream file(options_.layout, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!file || file.bad()) {
+        std::fprintf(stderr, "velmora: layout %s: cannot be read\n", options_.layout.c_str());
+        return false;
+    }
+    std::string error;
+    auto story = StoryLayout::Parse(text.str(), *GameplayScene::Layout(), error);
+    if (!story) {
+        std::fprintf(stderr, "velmora: layout %s: %s\n", options_.layout.c_str(), error.c_str());
+        return false;
+    }
+    GameplayScene::UseStory(std::move(story));
+    return true;
 }
 
 int GameApp::FinishSaves(int code) {

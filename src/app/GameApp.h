@@ -34,6 +34,8 @@ public:
 private:
     // False, with the exit status in `exitCode`, when the game cannot start.
     bool Setup(int* exitCode);
+    // Reads and checks the --layout file; false, with the message printed, on a fault.
+    bool LoadLayout() const;
     // The last write and checkpoint; kExitProgressNotSaved (said on stderr) when changes are
     // left that never reached the file, else `code`.
     int FinishSaves(int code);

@@ -91,6 +91,15 @@ std::string ParseLine(std::string_view text, ScriptCommand& cmd) {
         cmd.y = static_cast<float>(y);
         return "";
     }
+    if (verb == "teleport") {
+        double x = 0, z = 0;
+        if (args.size() != 2 || !ParseNumber(args[0], &x) || !ParseNumber(args[1], &z))
+            return "\"teleport\" needs the world X and Z to place the horse at, as in \"teleport 120 -40\"";
+        cmd.kind = ScriptCommand::Kind::Teleport;
+        cmd.x = static_cast<float>(x);
+        cmd.y = static_cast<float>(z);
+        return "";
+    }
     if (verb == "press") return oneName(ScriptCommand::Kind::Press, "a button's name");
     if (verb == "release") return oneName(ScriptCommand::Kind::Release, "a button's name");
     if (verb == "click") return oneName(ScriptCommand::Kind::Click, "a widget's name");

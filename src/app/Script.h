@@ -12,12 +12,12 @@
 namespace velmora {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Joystick, JoystickRelease, Press, Release, Key, Click, State, Screenshot, Quit };
+    enum class Kind { Wait, Joystick, JoystickRelease, Press, Release, Key, Click, State, Screenshot, Teleport, Quit };
 
     Kind kind = Kind::Wait;
     int line = 0;          // 1-based line in the file, for messages
     long long frames = 0;  // Wait: frames of 1/60 s
-    float x = 0.0f;        // Joystick: the stick's deflection, each -1..1
+    float x = 0.0f;        // Joystick: the stick's deflection, each -1..1; Teleport: world x and z
     float y = 0.0f;
     std::string name;      // Press, Release, Click: widget name; Key: key name; Screenshot: path
     int keyHold = 0;       // Key: 0 tap, 1 hold down, -1 let go

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fmt/format.h>
 #include <glm/glm.hpp>
 
 #include "app/Quoted.h"
@@ -10,6 +11,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameplayScene.h"
+#include "player/OrvPlayer.h"
+#include "world/scene/WorldLayout.h"
 #include "packages/joystick/VirtualJoystick.h"
 #include "engine/ui/Interface.h"
 #include "engine/ui/RectTransform.h"
@@ -148,8 +154,29 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
             return true;
         }
 
+        case Kind::Teleport:
+            return Teleport(cmd);
+
         case Kind::Quit:
             return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::Teleport(const ScriptCommand& cmd) {
+    GameController* game = GameController::SharedController();
+    OrvPlayer* horse = game ? game->player.Get() : nullptr;
+    if (!horse) return Fail(cmd, "\"teleport\" places the horse, so it works only in the gameplay scene");
+    const WorldLayout& world = *GameplayScene::Layout();
+    const PlayableBounds& square = world.bounds();
+    if (!square.Contains(cmd.x, cmd.y))
+        return Fail(cmd, fmt::format("\"teleport {:g} {:g}\" is outside the playable square (x from {:g} to {:g}, z from {:g} to {:g})",
+                                     cmd.x, cmd.y, square.xDownLimit, square.xUpLimit, square.zDownLimit, square.zUpLimit));
+    // On the ground there, or on the water over it; it arrives at rest.
+    horse->transform().SetPosition({cmd.x, world.SurfaceHeight(cmd.x, cmd.y), cmd.y});
+    if (auto* body = horse->GetComponent<engine::Rigidbody>()) {
+        body->SetVelocity(glm::vec3(0.0f));
+        body->SetAngularVelocity(glm::vec3(0.0f));
     }
     return true;
 }

@@ -38,6 +38,8 @@ private:
     // Carries out one command; false stops the script (the message is printed).
     bool Execute(const ScriptCommand& cmd);
     bool Fail(const ScriptCommand& cmd, const std::string& why);
+    // Places the horse at rest on the ground at the command's x, z; refused outside the playable square.
+    bool Teleport(const ScriptCommand& cmd);
     int FingerFor(const std::string& widget);
 
     engine::Engine& engine_;

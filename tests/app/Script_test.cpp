@@ -52,6 +52,9 @@ TEST(ScriptParse, BadLinesNameTheirLineAndWhatIsWrong) {
         {"key warp\n", "line 1: unknown key \"warp\""},
         {"state now\n", "line 1: \"state\" takes no arguments"},
         {"quit 0\n", "line 1: \"quit\" takes no arguments"},
+        {"teleport 120\n", "line 1: \"teleport\" needs the world X and Z to place the horse at, as in \"teleport 120 -40\""},
+        {"teleport home\n", "line 1: \"teleport\" needs the world X and Z to place the horse at, as in \"teleport 120 -40\""},
+        {"teleport 1 2 3\n", "line 1: \"teleport\" needs the world X and Z to place the horse at, as in \"teleport 120 -40\""},
         {std::string("wait 1\nstate\0x\n", 15), "line 2: the line holds a NUL byte"},
         // A word too long to be a command or key is cut short in the message, not echoed whole.
         {"wait 1\n" + std::string(5000, 'x') + "\n", "line 2: unknown command \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},
@@ -92,12 +95,13 @@ TEST(ScriptParse, GoodLinesBecomeCommands) {
         "click menu Button\n"
         "screenshot out/a b.png\n"
         "state\n"
+        "teleport 120 -40.5\n"
         "quit",
         &error);
     ASSERT_TRUE(script) << error;
     using K = ScriptCommand::Kind;
     const auto& c = script->commands();
-    ASSERT_EQ(c.size(), 13u);
+    ASSERT_EQ(c.size(), 14u);
     EXPECT_EQ(c[0].kind, K::Wait);
     EXPECT_EQ(c[0].frames, 90);  // 1.5 s of 1/60 s frames
     EXPECT_EQ(c[0].line, 2);
@@ -117,8 +121,11 @@ TEST(ScriptParse, GoodLinesBecomeCommands) {
     EXPECT_EQ(c[9].name, "menu Button");
     EXPECT_EQ(c[10].name, "out/a b.png");
     EXPECT_EQ(c[11].kind, K::State);
-    EXPECT_EQ(c[12].kind, K::Quit);
-    EXPECT_EQ(c[12].line, 14);
+    EXPECT_EQ(c[12].kind, K::Teleport);
+    EXPECT_FLOAT_EQ(c[12].x, 120.0f);
+    EXPECT_FLOAT_EQ(c[12].y, -40.5f);
+    EXPECT_EQ(c[13].kind, K::Quit);
+    EXPECT_EQ(c[13].line, 15);
 }
 
 // Spacing and line endings as editors write them read the same as the plain lines.
@@ -282,6 +289,15 @@ TEST_F(ScriptRunnerTest, ButtonsArePressedHeldAndClickedThroughTheInterface) {
     EXPECT_EQ(Play("press flyButton\nwait 0.2\nrelease flyButton\nwait 0.05\nclick menuButton\nclick menuButton\n"), 0);
     EXPECT_FALSE(flyHeld);
     EXPECT_EQ(menuClicks, 2);
+}
+
+TEST_F(ScriptRunnerTest, TeleportOutsideTheGameplaySceneStopsTheScript) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Play("teleport 10 10\nclick menuButton\n"), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("script line 1: \"teleport\" places the horse, so it works only in the gameplay scene"),
+              std::string::npos) << err;
+    EXPECT_EQ(menuClicks, 0);
 }
 
 TEST_F(ScriptRunnerTest, AMissingWidgetStopsTheScriptWithItsLine) {

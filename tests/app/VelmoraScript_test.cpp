@@ -16,7 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "gameplay/GameplayScene.h"
 #include "support/TestDir.h"
+#include "world/scene/WorldLayout.h"
 #include "support/RunProgram.h"
 
 namespace {
@@ -264,6 +266,31 @@ TEST(VelmoraScript, TheFightKillsACreatureAndEarnsItsReward) {
     EXPECT_GT(after["ap"].get<int>(), 0);
     EXPECT_EQ(after["ap"], after["totalAp"]);
     EXPECT_DOUBLE_EQ(after["energy"].get<double>(), 250.0);  // the full bar (strength 250)
+}
+
+TEST(VelmoraScript, TeleportPlacesTheHorseOnTheGroundInsideThePlayableSquareOnly) {
+    TestDir dir;
+    const auto script = WriteScript(dir,
+                                    "wait 1\nclick resumeButton\nwait 7\n"
+                                    "teleport 300 200\nwait 0.05\nstate\n"
+                                    "teleport 1250 0\nstate\n");
+    const ProgramResult r = Velmora({"--headless", "--seed", "1", "--data-dir", (dir.Path() / "saves").string(),
+                                     "--script", script.string()});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("script line 7: \"teleport 1250 0\" is outside the playable square "
+                            "(x from -1200 to 1200, z from -1200 to 1200)"),
+              std::string::npos)
+        << r.output;
+    std::vector<nlohmann::json> states;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(states.size(), 1u) << "the refused line stops the script: " << r.output;
+    const auto& at = states[0]["position"];
+    EXPECT_NEAR(at[0].get<double>(), 300.0, 0.5);
+    EXPECT_NEAR(at[2].get<double>(), 200.0, 0.5);
+    const float ground = velmora::GameplayScene::Layout()->SurfaceHeight(300.0f, 200.0f);
+    EXPECT_NEAR(at[1].get<double>(), ground, 0.5) << "on the ground, not in the air or under it";
 }
 
 }  // namespace
