@@ -12,6 +12,8 @@
 #include "enemies/EnemyClanMatIndex.h"
 #include "engine/core/Engine.h"
 #include "gameplay/GameController.h"
+#include "gameplay/Task.h"
+#include "gameplay/TaskBuilder.h"
 #include "packages/minimap/MapItem.h"
 #include "world/models/ModelKit.h"
 #include "world/scene/WorldLayout.h"
@@ -96,9 +98,9 @@ packages::MapItem& AddIcon(Enemy& creature, const char* icon, glm::vec4 colour) 
     return item;
 }
 
-std::function<void()> TaskOf(const BossBuilder::TaskActivator& activate, int taskNumber) {
-    if (!activate || taskNumber == 0) return {};
-    return [activate, taskNumber] { activate(taskNumber); };
+engine::Ref<Task> TaskOf(const PlacedTasks* tasks, int taskNumber) {
+    Task* task = tasks && taskNumber != 0 ? tasks->Find(taskNumber) : nullptr;
+    return task ? engine::Ref<Task>(task) : engine::Ref<Task>();
 }
 
 std::string GroupName(const char* prefix, B type) {
@@ -111,7 +113,7 @@ struct BuiltBoss {
     packages::MapItem* item = nullptr;
 };
 
-BuiltBoss BuildBoss(GroupMaker& maker, const BossSite& site, bool super, const BossBuilder::TaskActivator& activate) {
+BuiltBoss BuildBoss(GroupMaker& maker, const BossSite& site, bool super, const PlacedTasks* tasks) {
     const BossKind* kind = BossBuilder::Kind(site.type);
     if (!kind) {
         spdlog::error("BossBuilder: {} has no boss kind; it is left out", Constants::Name(site.type));
@@ -124,7 +126,7 @@ BuiltBoss BuildBoss(GroupMaker& maker, const BossSite& site, bool super, const B
     boss.myCompleteGroup = &group;
     boss.bossCategory = super ? Constants::BossCategory::kBossSuper : Constants::BossCategory::kBossNormal;
     boss.bossType = site.type;
-    boss.task = TaskOf(activate, site.task);
+    boss.task = TaskOf(tasks, site.task);
     packages::MapItem& item = AddIcon(creature, BossBuilder::kBossIcon, super ? kSuperBossIconColour : kBossIconColour);
     maker.Ring(site.place, site.guards, BossBuilder::kGuardRing, [&](glm::vec2 xz, float yaw) {
         maker.Creature(group, kind->creature, kind->guardModel, CreatureRank::kGuard, xz, yaw);
@@ -145,7 +147,7 @@ void Dress(GroupMaker& maker, Enemy& creature, int matIndex) {
     if (engine::GameObject* model = creature.model.Get()) colours.myRenderer = ModelKit::Renderers(*model);
 }
 
-BuiltClan BuildClan(GroupMaker& maker, const ClanSite& site, const BossBuilder::TaskActivator& activate) {
+BuiltClan BuildClan(GroupMaker& maker, const ClanSite& site, const PlacedTasks* tasks) {
     if (site.clanNumber < 1 || site.clanNumber > 4) {
         spdlog::error("BossBuilder: there is no clan {} (1 to 4); it is left out", site.clanNumber);
         return {};
@@ -157,7 +159,7 @@ BuiltClan BuildClan(GroupMaker& maker, const ClanSite& site, const BossBuilder::
     auto& leader = creature.gameObject().AddComponent<EnemyClanBoss>();
     leader.myCompleteGroup = &group;
     leader.enemyClanNumber = site.clanNumber;
-    leader.task = TaskOf(activate, site.task);
+    leader.task = TaskOf(tasks, site.task);
     Dress(maker, creature, site.matIndex);
     packages::MapItem& item = AddIcon(creature, BossBuilder::kClanIcon, kClanIconColour);
     maker.Ring(site.place, site.members, BossBuilder::kCampRing, [&](glm::vec2 xz, float yaw) {
@@ -182,15 +184,15 @@ const BossKind* BossBuilder::Kind(Constants::EnemyBossType bossType) {
 }
 
 BossGroups BossBuilder::Build(engine::Engine& engine, ModelKit& models, const SoundKit* sounds, const StoryLayout& story,
-                              const WorldLayout& world, GameController* game, const TaskActivator& activateTask) {
+                              const WorldLayout& world, const PlacedTasks* tasks, GameController& game) {
     GroupMaker maker(engine, models, sounds, world);
     BossGroups out;
     std::vector<std::pair<B, BuiltBoss>> bosses, superBosses;
     std::vector<std::pair<int, BuiltClan>> clans;
-    for (const BossSite& site : story.bosses) bosses.emplace_back(site.type, BuildBoss(maker, site, false, activateTask));
-    for (const ClanSite& site : story.clans) clans.emplace_back(site.clanNumber, BuildClan(maker, site, activateTask));
+    for (const BossSite& site : story.bosses) bosses.emplace_back(site.type, BuildBoss(maker, site, false, tasks));
+    for (const ClanSite& site : story.clans) clans.emplace_back(site.clanNumber, BuildClan(maker, site, tasks));
     for (const BossSite& site : story.superBosses)
-        superBosses.emplace_back(site.type, BuildBoss(maker, site, true, activateTask));
+        superBosses.emplace_back(site.type, BuildBoss(maker, site, true, tasks));
 
     engine::GameObject& object = engine.CreateObject("DependentUnlocker");
     auto& unlocker = object.AddComponent<DependentUnlocker>();
@@ -230,7 +232,7 @@ BossGroups BossBuilder::Build(engine::Engine& engine, ModelKit& models, const So
     for (const auto& [type, super] : superBosses)
         if (super.boss) out.superBosses.push_back(super.boss);
     out.unlocker = &unlocker;
-    if (game) game->dependentUnlocker = &unlocker;
+    game.dependentUnlocker = &unlocker;
     return out;
 }
 

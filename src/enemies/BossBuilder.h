@@ -12,7 +12,6 @@
 // horse's zone. Which boss opens which clan and which clan which super bosses is the
 // layout's; a boss opening no clan and a clan opening no super boss are allowed.
 
-#include <functional>
 #include <vector>
 
 #include "data/Constants.h"
@@ -32,6 +31,7 @@ class EnemyClanBoss;
 class GameController;
 class ModelKit;
 class SoundKit;
+struct PlacedTasks;
 class StoryLayout;
 class WorldLayout;
 
@@ -58,14 +58,12 @@ public:
     static constexpr const char* kBossIcon = "B";
     static constexpr const char* kClanIcon = "Clan";
 
-    // Starts task `taskNumber` (Task.Activate); may be empty, then no boss carries a task.
-    using TaskActivator = std::function<void(int taskNumber)>;
-
     static const BossKind* Kind(Constants::EnemyBossType bossType);  // nullptr for kBossNone
 
-    // Every group of `story` on the ground of `world`, and the unlocker, which becomes `game`'s.
+    // Every group of `story` on the ground of `world`, carrying its task from `tasks` (may be
+    // null), and the unlocker, which becomes `game`'s.
     static BossGroups Build(engine::Engine& engine, ModelKit& models, const SoundKit* sounds, const StoryLayout& story,
-                            const WorldLayout& world, GameController* game, const TaskActivator& activateTask = {});
+                            const WorldLayout& world, const PlacedTasks* tasks, GameController& game);
 };
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include "enemies/DependentUnlocker.h"
 #include "engine/core/GameObject.h"
 #include "gameplay/GameController.h"
+#include "gameplay/Task.h"
 #include "packages/minimap/MapItem.h"
 
 namespace velmora {
@@ -32,7 +33,7 @@ void EnemyBoss::CheckIfKilled() {
 }
 
 void EnemyBoss::Killed() {
-    if (task) task();
+    if (Task* t = task.Get()) t->Activate();
     if (packages::MapItem* item = MapItem()) item->DestroyItem(true);
     GameController* game = GameController::SharedController();
     if (IsSuper(bossCategory)) {

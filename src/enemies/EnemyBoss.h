@@ -6,8 +6,6 @@
 //
 // The boss's icon on the mini-map ("B") is the MapItem on the creature's object.
 
-#include <functional>
-
 #include "data/Constants.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -21,6 +19,8 @@ class MapItem;
 }  // namespace packages
 
 namespace velmora {
+
+class Task;
 
 class EnemyBoss : public engine::Cloneable<EnemyBoss> {
 public:
@@ -37,7 +37,7 @@ public:
     engine::Ref<engine::GameObject> myCompleteGroup;  // hidden once the boss is beaten
     Constants::BossCategory bossCategory = Constants::BossCategory::kBossNormal;
     Constants::EnemyBossType bossType = Constants::EnemyBossType::kBossNone;
-    std::function<void()> task;  // activates the task shown when it falls; empty: none
+    engine::Ref<Task> task;  // shown (Activate) when it falls; may be unset
 
     // --- run-time ---
     bool canPlayBossAttackSound = true;  // the boss music has not yet played in this run

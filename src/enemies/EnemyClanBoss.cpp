@@ -5,6 +5,7 @@
 #include "enemies/DependentUnlocker.h"
 #include "engine/core/GameObject.h"
 #include "gameplay/GameController.h"
+#include "gameplay/Task.h"
 #include "packages/minimap/MapItem.h"
 
 namespace velmora {
@@ -24,7 +25,7 @@ void EnemyClanBoss::CheckIfKilled() {
 }
 
 void EnemyClanBoss::Killed() {
-    if (task) task();
+    if (Task* t = task.Get()) t->Activate();
     if (packages::MapItem* item = MapItem()) item->DestroyItem(true);
     GameController* game = GameController::SharedController();
     if (game) game->ShowEnemyClanAlert();

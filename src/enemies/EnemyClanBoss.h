@@ -6,8 +6,6 @@
 //
 // The clan's icon on the mini-map is the MapItem on the leader's object.
 
-#include <functional>
-
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -20,6 +18,8 @@ class MapItem;
 }  // namespace packages
 
 namespace velmora {
+
+class Task;
 
 class EnemyClanBoss : public engine::Cloneable<EnemyClanBoss> {
 public:
@@ -36,7 +36,7 @@ public:
     // --- settings, set by the scene ---
     engine::Ref<engine::GameObject> myCompleteGroup;  // the camp, hidden once the clan is beaten
     int enemyClanNumber = 0;                          // 1 to 4
-    std::function<void()> task;  // activates the task shown when it falls; empty: none
+    engine::Ref<Task> task;  // shown (Activate) when it falls; may be unset
 };
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include "audio/EffectsHandler.h"
 #include "audio/SoundManager.h"
 #include "engine/audio/AudioSource.h"
+#include "enemies/BossBuilder.h"
 #include "enemies/EnemyBuilder.h"
 #include "enemies/EnemyGenerator.h"
 #include "engine/core/Engine.h"
@@ -250,6 +251,7 @@ void GameplayScene::Build(engine::Engine& engine) {
     game.terrain = world.terrain;
     game.miniMap = engine::Ref<engine::GameObject>(miniMap);
     game.fullMiniMap = engine::Ref<engine::GameObject>(fullMiniMap);
+    BossBuilder::Build(engine, models, &kit, *story, world.layout(), &tasks, game);
     hud.ConnectTo(game);
     hud.ConnectTo(notices);
     controllerObject.SetActive(true);

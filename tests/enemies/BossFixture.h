@@ -1,10 +1,12 @@
 #pragma once
-// The real gameplay scene with the story's bosses, clans and super bosses built into it from a
-// layout the test fills in (`story`, before LoadGameplay). Places are given relative to the
-// horse's start: x east, y north. Tasks the groups start are recorded in `activatedTasks`.
+// The real gameplay scene built from a story layout the test fills in (`story`, before the
+// first run): its bosses, clans and super bosses, and the tasks they carry. Places are given
+// relative to the horse's start: x east, y north. `groups` lists what the running scene holds.
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "data/Controller.h"
@@ -14,6 +16,7 @@
 #include "enemies/EnemyBoss.h"
 #include "enemies/EnemyClanBoss.h"
 #include "gameplay/GameplaySceneFixture.h"
+#include "gameplay/Task.h"
 #include "packages/minimap/MapItem.h"
 #include "world/scene/WorldLayout.h"
 #include "world/story/StoryLayout.h"
@@ -22,19 +25,16 @@ class BossFixture : public GameplaySceneFixture {
 public:
     using BossType = Constants::EnemyBossType;
 
-    void SetUp() override {
-        GameplaySceneFixture::SetUp();
-        engine.scenes().Register("GamePlayScene", [this](engine::Engine& e) {
-            GameplayScene::Build(e);
-            groups = BossBuilder::Build(e, GameplayScene::Models(), &GameplayScene::Sounds(), story,
-                                        *GameplayScene::Layout(), e.FindObjectOfType<GameController>(),
-                                        [this](int task) { activatedTasks.push_back(task); });
-        });
+    void TearDown() override {
+        GameplayScene::UseStory(nullptr);
+        GameplaySceneFixture::TearDown();
     }
 
     // A run with the menu closed, left running until the starting states are in place.
     void StartRun() {
+        GameplayScene::UseStory(std::make_shared<const StoryLayout>(story));
         LoadGameplay(false);
+        FindGroups();
         Run(1.0);
     }
     // The next run: the scene loads again, as a restart does.
@@ -44,7 +44,39 @@ public:
         if (auto* menu = game().menuUITransform.Get()) menu->gameObject().SetActive(false);
         Frame();
         startTime = engine.time().time;
+        FindGroups();
         Run(1.0);
+    }
+
+    // The scene's groups, shown or not, in creation order.
+    void FindGroups() {
+        groups = BossGroups();
+        groups.unlocker = game().dependentUnlocker.Get();
+        for (const auto& object : engine.objects()) {
+            if (EnemyBoss* boss = object->GetComponent<EnemyBoss>())
+                (boss->bossCategory == Constants::BossCategory::kBossSuper ? groups.superBosses : groups.bosses)
+                    .push_back(boss);
+            if (EnemyClanBoss* clan = object->GetComponent<EnemyClanBoss>()) groups.clans.push_back(clan);
+        }
+    }
+
+    // A task the groups show when they fall, hidden until then.
+    static TaskSite HiddenTask(int number, glm::vec2 offset) {
+        TaskSite site;
+        site.taskNumber = number;
+        site.kind = TaskSite::Kind::kChest;
+        site.markers = {Near(offset)};
+        site.text = "Task " + std::to_string(number);
+        site.hiddenUntilActivated = true;
+        return site;
+    }
+    // Whether task `number`'s object stands in the world.
+    bool TaskShown(int number) {
+        for (const auto& object : engine.objects())
+            if (const Task* task = object->GetComponent<Task>(); task && task->taskNumber == number)
+                return object->activeSelf();
+        ADD_FAILURE() << "no task " << number;
+        return false;
     }
 
     static StoryPlace Near(glm::vec2 offset) {
@@ -86,5 +118,4 @@ public:
 
     StoryLayout story;
     BossGroups groups;
-    std::vector<int> activatedTasks;
 };

@@ -29,6 +29,7 @@ StoryLayout OneChain() {
     story.clans = {BossFixture::Clan(1, {80.0f, -70.0f}, {BossType::kBossHorse, BossType::kBossElemental}, 8)};
     story.superBosses = {BossFixture::Boss(BossType::kBossHorse, {-90.0f, 80.0f}, 0),
                          BossFixture::Boss(BossType::kBossElemental, {90.0f, 90.0f}, 0)};
+    story.tasks = {BossFixture::HiddenTask(7, {-40.0f, -90.0f}), BossFixture::HiddenTask(8, {40.0f, -90.0f})};
     return story;
 }
 
@@ -97,7 +98,8 @@ TEST_F(BossesTest, ABeatenBossIsRecordedAndItsClanShowsOnlyAfterTheDelay) {
     EXPECT_TRUE(Controller::IsBossKilled(BossType::kBossHorse));
     EXPECT_FALSE(Controller::IsSuperBossKilled(BossType::kBossHorse)) << "the super boss of the type is apart";
     EXPECT_EQ(MessageText(), "Boss Defeated");
-    EXPECT_EQ(activatedTasks, std::vector<int>{7});
+    EXPECT_TRUE(TaskShown(7)) << "the boss's task";
+    EXPECT_FALSE(TaskShown(8)) << "the clan's, until the clan falls";
     EXPECT_FALSE(OnMap(boss()));
     EXPECT_EQ(unlocker().PendingOpenings(), 1);
 
@@ -129,6 +131,7 @@ TEST_F(BossesTest, AShorterDelayFromTheLayoutIsKept) {
     StartRun();
     ASSERT_TRUE(Shown(GroupOf(clan())));
     Beat(clan());
+    EXPECT_TRUE(TaskShown(8));
     EXPECT_EQ(unlocker().PendingOpenings(), 2) << "one opening per super boss of the clan";
     Run(29.0, 0.25);
     EXPECT_FALSE(Shown(GroupOf(superBoss(0))));
@@ -154,7 +157,7 @@ TEST_F(BossesTest, ACreatureLeftBehindFarAwayReportsNoKill) {
     StartRun();
     CreatureOf(boss()).Die(false);
     EXPECT_FALSE(Controller::IsBossKilled(BossType::kBossHorse));
-    EXPECT_TRUE(activatedTasks.empty());
+    EXPECT_FALSE(TaskShown(7));
     EXPECT_EQ(unlocker().PendingOpenings(), 0);
 }
 
@@ -192,6 +195,7 @@ TEST_P(LastClanTest, OnlyTheLastOfTheFourClansBringsTheAllClansSoundAndTip) {
     const ClanCase& c = GetParam();
     story.clans = {Clan(2, {80.0f, -70.0f}, {BossType::kBossCerebus}, 5)};
     story.superBosses = {Boss(BossType::kBossCerebus, {-90.0f, 80.0f}, 0)};
+    story.tasks = {HiddenTask(5, {0.0f, -90.0f})};
     for (int n : c.beatenBefore) Controller::KillEnemyClan(n);
     StartRun();
     ASSERT_TRUE(Shown(GroupOf(groups.clans.at(0)))) << "a clan no boss opens stands from the start";
@@ -199,7 +203,7 @@ TEST_P(LastClanTest, OnlyTheLastOfTheFourClansBringsTheAllClansSoundAndTip) {
     const int alerts = OneShotsOf(sounds().bossClip);
     Beat(groups.clans.at(0));
     EXPECT_TRUE(Controller::IsEnemyClanKilled(2));
-    EXPECT_EQ(activatedTasks, std::vector<int>{5});
+    EXPECT_TRUE(TaskShown(5));
     EXPECT_EQ(OneShotsOf(sounds().bossClip), alerts + 1) << "the clan alert";
     EXPECT_EQ(OneShotsOf(sounds().allBossesDefeatClip), finales + (c.last ? 1 : 0));
     EXPECT_EQ(MessageText(), c.last ? "All Enemy Clans have been Defeated!" : "Enemy Clan Defeated");
