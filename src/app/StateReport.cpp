@@ -19,10 +19,13 @@
 #include "enemies/EnemyClanBoss.h"
 #include "enemies/EnemyGenerator.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameplayScene.h"
+#include "gameplay/Task.h"
 #include "packages/skyclock/SkyClock.h"
 #include "player/OrvPlayer.h"
 #include "player/OrvSlider.h"
 #include "ui/UIController.h"
+#include "world/story/StoryLayout.h"
 
 namespace velmora {
 
@@ -108,6 +111,50 @@ void StoryGroups(engine::Engine& engine, json& s) {
     s["won"] = OrvPlayerPrefs::GetInt(Controller::gameWonKey) != 0;
 }
 
+const char* KindName(TaskSite::Kind kind) {
+    switch (kind) {
+        case TaskSite::Kind::kChest: return "chest";
+        case TaskSite::Kind::kPlace: return "place";
+        case TaskSite::Kind::kMarkers: return "markers";
+    }
+    return "";
+}
+
+// The story's tasks by number: done in the records, shown in the world, and for a set how
+// many of its markers are done.
+json Tasks(const GameController& game, const StoryLayout& story) {
+    json list = json::array();
+    for (const engine::Ref<Task>& ref : game.tasks) {
+        const Task* task = ref.Get();
+        if (!task) continue;
+        const TaskSite* site = story.Task(task->taskNumber);
+        json t;
+        t["number"] = task->taskNumber;
+        t["kind"] = site ? json(KindName(site->kind)) : json(nullptr);
+        t["done"] = Controller::IsTaskCompleted(task->taskNumber);
+        t["shown"] = task->gameObject().activeInHierarchy();
+        if (site && site->kind == TaskSite::Kind::kMarkers) {
+            int done = 0;
+            for (int m = 1; m <= static_cast<int>(site->markers.size()); ++m)
+                done += Controller::IsMiniTaskCompleted(task->taskNumber, m);
+            t["markersDone"] = done;
+            t["markers"] = site->markers.size();
+        }
+        const glm::vec2 at = site ? site->markers.front().xz : glm::vec2(0.0f);
+        t["position"] = site ? json{Round(at.x), Round(at.y)} : json(nullptr);
+        list.push_back(std::move(t));
+    }
+    return list;
+}
+
+// How many of each thing the story in play holds.
+json LayoutSummary(const StoryLayout& story) {
+    return {{"version", story.version},         {"family", story.family.size()}, {"bosses", story.bosses.size()},
+            {"superBosses", story.superBosses.size()}, {"clans", story.clans.size()}, {"tasks", story.tasks.size()},
+            {"books", story.books.size()},      {"guides", story.guides.size()}, {"tips", story.tips.size()},
+            {"casters", story.casters.size()},  {"props", story.props.size()},   {"fires", story.fires.size()}};
+}
+
 }  // namespace
 
 std::string StateReport(engine::Engine& engine) {
@@ -151,6 +198,9 @@ std::string StateReport(engine::Engine& engine) {
     s["spawner"] = spawner ? json{{"placed", spawner->totalEnemies}, {"free", spawner->FreeCount()}} : json(nullptr);
 
     StoryGroups(engine, s);
+    const std::shared_ptr<const StoryLayout> story = game ? GameplayScene::Story() : nullptr;
+    s["layout"] = story ? LayoutSummary(*story) : json(nullptr);
+    s["tasks"] = story ? Tasks(*game, *story) : json(nullptr);
 
     s["currency"] = Controller::GetCurrency();
     s["totalAp"] = Controller::GetTotalCurrency();

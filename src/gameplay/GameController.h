@@ -10,6 +10,7 @@
 // (time scale 0) holds them.
 
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -43,6 +44,7 @@ class EnemyGenerator;
 class GameNotices;
 class OrvPlayer;
 class SoundManager;
+class Task;
 class UIController;
 
 class GameController : public engine::Cloneable<GameController>, public ProgressAnnouncer {
@@ -178,6 +180,7 @@ public:
     engine::Ref<engine::GameObject> editUI;     // the skin editor; optional
     engine::Ref<engine::GameObject> menuUI;     // the in-game menu
     engine::Ref<engine::GameObject> gameUI;     // the gameplay controls
+    std::vector<engine::Ref<Task>> tasks;       // the story's whole tasks by number (a set: its holder)
 
     // --- run-time ---
     bool isUsingControls = false;  // the joystick is held

@@ -20,6 +20,7 @@
 #include "packages/skyclock/LightningStrike.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameNotices.h"
+#include "gameplay/Task.h"
 #include "gameplay/TaskBuilder.h"
 #include "player/OrvCamera.h"
 #include "player/OrvPlayer.h"
@@ -249,6 +250,7 @@ void GameplayScene::Build(engine::Engine& engine) {
     game.player = engine::Ref<OrvPlayer>(horse);
     game.enemyGenerator = engine::Ref<EnemyGenerator>(spawner);
     game.terrain = world.terrain;
+    for (const auto& [number, task] : tasks.byNumber) game.tasks.emplace_back(*task);
     game.miniMap = engine::Ref<engine::GameObject>(miniMap);
     game.fullMiniMap = engine::Ref<engine::GameObject>(fullMiniMap);
     BossBuilder::Build(engine, models, &kit, *story, world.layout(), &tasks, game);

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/SphereCollider.h"
 #include "gameplay/Task.h"
+#include "packages/minimap/MapItem.h"
 #include "world/models/ModelKit.h"
 #include "world/scene/WorldLayout.h"
 #include "world/story/StoryLayout.h"
@@ -25,6 +26,12 @@ engine::GameObject& AddMarker(engine::Engine& engine, ModelKit& models, const Wo
     marker.transform().SetPosition({place.xz.x, world.GroundHeight(place.xz.x, place.xz.y), place.xz.y});
     marker.transform().SetLocalEulerAngles({0.0f, place.yaw, 0.0f});
     if (auto* sphere = marker.GetComponent<engine::SphereCollider>()) sphere->SetRadius(touchRadius);
+    // Its icon on the mini-map and the full map; the Task removes it once the task is done.
+    auto& icon = marker.AddComponent<packages::MapItem>();
+    icon.icon = TaskBuilder::kMapIcon;
+    icon.color = TaskBuilder::kMapColor;
+    icon.size = 14.0f;
+    icon.keepInBounds = false;
     return marker;
 }
 

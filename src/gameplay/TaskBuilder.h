@@ -7,9 +7,13 @@
 //     Task<N>Marker<i>         which a boss or clan leader shows; each marker a TaskMarker with
 //                              mini-task i + 1 of the set
 //
-// A task the layout keeps hidden until its carrier falls starts inactive.
+// Every marker carries a mini-map item (icon "Task", gold) seen on the corner map and the
+// full map while the marker is shown. A task the layout keeps hidden until its carrier falls
+// starts inactive.
 
 #include <map>
+
+#include <glm/glm.hpp>
 
 namespace engine {
 class Engine;
@@ -33,6 +37,8 @@ class TaskBuilder {
 public:
     static constexpr float kTouchRadius = 1.6f;  // metres: chests and markers are touched
     static constexpr float kPlaceRadius = 8.0f;  // metres: a place is reached, not touched
+    static constexpr const char* kMapIcon = "Task";
+    static constexpr glm::vec4 kMapColor{1.0f, 0.82f, 0.23f, 1.0f};  // the markers' gold
 
     static PlacedTasks Build(engine::Engine& engine, ModelKit& models, const WorldLayout& world, const StoryLayout& story);
 };

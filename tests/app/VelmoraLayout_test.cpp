@@ -79,9 +79,18 @@ TEST(VelmoraLayout, AGoodFileIsPlayed) {
     TestDir dir;
     Json file = BuiltinLayout();
     file["tips"] = {"Only one tip in this story."};
+    file["tasks"].erase(7);  // the last task, carried by nobody
+    file["superBosses"][5].erase("task");
     const auto layout = dir.Path() / "layout.json";
     std::ofstream(layout) << file.dump();
-    const ProgramResult r =
-        Velmora({"--headless", "--seconds", "1", "--data-dir", (dir.Path() / "saves").string(), "--layout", layout.string()});
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const auto script = dir.WriteFile("state.script", "wait 1\nstate\n");
+    const ProgramResult r = Velmora({"--headless", "--data-dir", (dir.Path() / "saves").string(), "--layout",
+                                     layout.string(), "--script", script.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto start = r.output.find("{\"");
+    ASSERT_NE(start, std::string::npos) << r.output;
+    const Json state = Json::parse(r.output.substr(start, r.output.find('\n', start) - start));
+    EXPECT_EQ(state["layout"]["tips"], 1);
+    EXPECT_EQ(state["layout"]["tasks"], 7);
+    EXPECT_EQ(state["tasks"].size(), 7u);
 }

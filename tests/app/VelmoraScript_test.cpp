@@ -299,6 +299,50 @@ TEST(VelmoraScript, TheHorseBeatsABossWhoseClanWaitsForTheDelay) {
     EXPECT_EQ(after["won"], false);
 }
 
+TEST(VelmoraScript, TheTaskTourCompletesEachTaskOncePayingItsReward) {
+    TestDir dir;
+    const auto tour = std::filesystem::path(VELMORA_SOURCE_DIR) / "scripts" / "tasks.script";
+    const ProgramResult r = Velmora({"--headless", "--seed", "1", "--data-dir", (dir.Path() / "saves").string(),
+                                     "--script", tour.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<nlohmann::json> states;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(states.size(), 5u) << r.output;
+    const auto task = [&](std::size_t state, int number) {
+        for (const auto& t : states[state]["tasks"])
+            if (t["number"] == number) return t;
+        ADD_FAILURE() << "no task " << number << " in state " << state;
+        return nlohmann::json();
+    };
+    struct Step {
+        const char* what;
+        int ap;                 // AP earned in the run so far
+        bool chest, stones, lookout;
+        int stonesTouched;
+        const char* help;       // the notice on the help label, or null
+    };
+    const Step steps[] = {
+        {"start", 0, false, false, false, 0, nullptr},
+        {"the chest", 1000, true, false, false, 0, "You found the Old Woodcutter's Chest!"},
+        {"three stones", 1000, true, false, false, 3, nullptr},
+        {"the last stone", 3000, true, true, false, 4, "All four Standing Stones are awake!"},
+        {"the lookout", 4500, true, true, true, 4, "You reached the Southern Lookout!"},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step& s = steps[i];
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(states[i]["ap"], s.ap);
+        EXPECT_EQ(task(i, 1)["done"], s.chest);
+        EXPECT_EQ(task(i, 3)["done"], s.stones);
+        EXPECT_EQ(task(i, 2)["done"], s.lookout);
+        EXPECT_EQ(task(i, 3)["markersDone"], s.stonesTouched);
+        EXPECT_EQ(states[i]["help"], s.help ? nlohmann::json(s.help) : nlohmann::json(nullptr));
+        EXPECT_EQ(task(i, 4)["shown"], false) << "the Dark Lord's hoard waits for its boss";
+    }
+}
+
 TEST(VelmoraScript, TeleportPlacesTheHorseOnTheGroundInsideThePlayableSquareOnly) {
     TestDir dir;
     const auto script = WriteScript(dir,

@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/GameplaySceneFixture.h"
 #include "gameplay/Task.h"
+#include "packages/minimap/MapItem.h"
 #include "player/OrvPlayer.h"
 #include "world/scene/WorldLayout.h"
 #include "world/story/StoryLayout.h"
@@ -208,6 +209,28 @@ TEST_F(TaskScene, AHiddenTaskIsShownByItsCarrierOnlyWhileNotDone) {
             EXPECT_TRUE(chest.enabled());
         }
     }
+}
+
+TEST_F(TaskScene, MarkersShowTheirIconOnTheMapsWhileTheTaskIsOpen) {
+    Load();
+    const auto drawn = [](Task& task) {
+        const auto* icon = task.gameObject().GetComponent<packages::MapItem>();
+        return icon && icon->isDrawn() && !icon->isRemoved();
+    };
+    Task& chest = Whole(kChest);
+    Task& hidden = Whole(kHidden);
+    ASSERT_NE(chest.gameObject().GetComponent<packages::MapItem>(), nullptr);
+    EXPECT_EQ(chest.gameObject().GetComponent<packages::MapItem>()->icon, "Task");
+    EXPECT_TRUE(drawn(chest));
+    EXPECT_TRUE(drawn(Marker(kFirstSet, 1)));
+    EXPECT_FALSE(drawn(hidden)) << "no icon for a task kept hidden";
+    EXPECT_FALSE(drawn(Marker(kHiddenSet, 1)));
+
+    chest.CheckCompletionTask("Player");
+    EXPECT_FALSE(drawn(chest)) << "a done task leaves the maps at once";
+    hidden.Activate();
+    Frame();
+    EXPECT_TRUE(drawn(hidden)) << "shown with its task";
 }
 
 }  // namespace

@@ -196,3 +196,21 @@ TEST(StoryLayoutFile, BrokenFilesAreRefusedNamingTheEntry) {
         EXPECT_EQ(error, c.message);
     }
 }
+
+// The built-in file is laid out for the game's island; on a small one it does not fit, and
+// the world gets an empty story instead of none.
+TEST(StoryLayoutFile, TheBuiltInFileOnAnIslandItDoesNotFitGivesAnEmptyStory) {
+    WorldSettings small;
+    small.terrain.resolution = 65;
+    small.terrain.islandRadius = 250.0f;
+    const auto island = WorldLayout::Make(3, small);
+    std::string error;
+    EXPECT_FALSE(StoryLayout::Parse(StoryLayout::BuiltinFile(), *island, error));
+    EXPECT_EQ(error.rfind("family[0] (member 1): at (-620, -130) is ", 0), 0u) << error;
+
+    const auto story = StoryLayout::Builtin(*island);
+    ASSERT_TRUE(story);
+    EXPECT_TRUE(story->family.empty());
+    EXPECT_TRUE(story->bosses.empty());
+    EXPECT_TRUE(story->tasks.empty());
+}

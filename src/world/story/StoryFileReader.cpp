@@ -282,12 +282,12 @@ bool ReadList(Fields& top, const char* key, std::vector<Site>& out, const WorldL
     return list != nullptr;
 }
 
-bool ReadTips(Fields& top, std::vector<std::string>& tips, const WorldLayout& world, std::string& error) {
+bool ReadTips(Fields& top, std::vector<std::string>& tips, std::string& error) {
     const Json* list = top.Array("tips");
     for (std::size_t i = 0; list && i < list->size(); ++i) {
         const Json& tip = (*list)[i];
         if (!tip.is_string() || tip.get_ref<const std::string&>().empty()) {
-            Fields(Json::object(), fmt::format("tips[{}]", i), world, error).Fail("should be a text");
+            error = fmt::format("tips[{}]: should be a text", i);
             return false;
         }
         tips.push_back(tip.get<std::string>());
@@ -315,7 +315,7 @@ bool StoryFileReader::Read(std::string_view text, const WorldLayout& world, Stor
                     [](Fields& f, BossSite& s) { return ReadBoss(f, s, false); }) &&
            ReadList(top, "clans", out.clans, world, error, ReadClan) &&
            ReadList(top, "tasks", out.tasks, world, error, ReadTask) &&
-           ReadList(top, "books", out.books, world, error, ReadBook) && ReadTips(top, out.tips, world, error) &&
+           ReadList(top, "books", out.books, world, error, ReadBook) && ReadTips(top, out.tips, error) &&
            ReadList(top, "guides", out.guides, world, error, ReadGuide) &&
            ReadList(top, "casters", out.casters, world, error, ReadCaster) &&
            ReadList(top, "props", out.props, world, error, ReadProp) &&
