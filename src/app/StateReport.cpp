@@ -7,6 +7,7 @@
 #include "data/Constants.h"
 #include "audio/EffectsHandler.h"
 #include "data/Controller.h"
+#include "data/OrvPlayerPrefs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -15,6 +16,8 @@
 #include "engine/ui/Text.h"
 #include "engine/window/FrameCounter.h"
 #include "enemies/Enemy.h"
+#include "enemies/EnemyBoss.h"
+#include "enemies/EnemyClanBoss.h"
 #include "enemies/EnemyGenerator.h"
 #include "family/BonfireController.h"
 #include "family/FamilyMember.h"
@@ -236,6 +239,36 @@ void WorldObjects(engine::Engine& engine, json& s) {
     s["props"] = std::move(props);
 }
 
+json Place(const glm::vec3& p) { return {Round(p.x), Round(p.y), Round(p.z)}; }
+
+// One story group: shown is its object active (hidden groups are beaten or not yet opened).
+json Group(json kind, bool beaten, const engine::GameObject* group, const engine::GameObject& creature) {
+    const engine::GameObject& at = group ? *group : creature;
+    return json{{"kind", std::move(kind)},
+                {"beaten", beaten},
+                {"shown", at.activeInHierarchy()},
+                {"position", Place(at.transform().position())}};
+}
+
+// The bosses, super bosses and clans of the story, in creation order, shown or not.
+void StoryGroups(engine::Engine& engine, json& s) {
+    json bosses = json::array(), superBosses = json::array(), clans = json::array();
+    for (const auto& object : engine.objects()) {
+        if (const EnemyBoss* boss = object->GetComponent<EnemyBoss>()) {
+            const bool super = boss->bossCategory == Constants::BossCategory::kBossSuper;
+            (super ? superBosses : bosses)
+                .push_back(Group(std::string(Constants::Name(boss->bossType)), boss->IsBeaten(),
+                                 boss->myCompleteGroup.Get(), *object));
+        } else if (const EnemyClanBoss* clan = object->GetComponent<EnemyClanBoss>()) {
+            clans.push_back(Group(clan->enemyClanNumber, clan->IsBeaten(), clan->myCompleteGroup.Get(), *object));
+        }
+    }
+    s["bosses"] = std::move(bosses);
+    s["superBosses"] = std::move(superBosses);
+    s["clans"] = std::move(clans);
+    s["won"] = OrvPlayerPrefs::GetInt(Controller::gameWonKey) != 0;
+}
+
 const char* KindName(TaskSite::Kind kind) {
     switch (kind) {
         case TaskSite::Kind::kChest: return "chest";
@@ -353,6 +386,7 @@ std::string StateReport(engine::Engine& engine) {
 
     s["family"] = Family(horse);
     s["homeBase"] = HomeBase(game);
+    StoryGroups(engine, s);
     const std::shared_ptr<const StoryLayout> story = game ? GameplayScene::Story() : nullptr;
     s["layout"] = story ? LayoutSummary(*story) : json(nullptr);
     s["tasks"] = story ? Tasks(*game, *story) : json(nullptr);

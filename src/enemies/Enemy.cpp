@@ -8,6 +8,8 @@
 
 #include "audio/SoundManager.h"
 #include "data/Controller.h"
+#include "enemies/EnemyBoss.h"
+#include "enemies/EnemyClanBoss.h"
 #include "enemies/PhysicalIdleMovement.h"
 #include "family/FamilyMember.h"
 #include "enemies/SpecialEffectEnemy.h"
@@ -19,6 +21,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/GameController.h"
 #include "packages/energybars/EnergyBar.h"
+#include "packages/minimap/MapItem.h"
 #include "player/OrvPlayer.h"
 #include "player/RagdollSwitcher.h"
 
@@ -247,6 +250,7 @@ void Enemy::Init(FamilyMember* mate) {
 
     placed_ = isColliderTriggerEnemy || PlaceOnGround();
     SetGroundedModelPos();
+    CheckForBossDisabling();
     const float interval = canAttack ? kAttackerCheckInterval : kOtherCheckInterval;
     InvokeRepeating(kCheckForRemovalCall, interval, interval, [this] { CheckForRemoval(); });
     Invoke(kRegisterForVolumeEventsCall, kVolumeRegisterDelay, [this] { RegisterForVolumeEvents(); });
@@ -391,6 +395,7 @@ void Enemy::Provoked(bool isForced) {
     CrossFade(isOnWater && !swimAnimName.empty() ? swimAnimName : runningAnimName);
     SetFlyingModelPos();
     if (auto* caster = GetComponent<SpecialEffectEnemy>()) caster->Stop();  // a provoked caster fights instead
+    if (EnemyBoss* boss = GetComponent<EnemyBoss>()) boss->PlayBossSound();
 }
 
 void Enemy::CalculateInitialDirection() {
@@ -645,6 +650,7 @@ void Enemy::Die(bool shouldPlaySound) {
     SetLayer(deadEnemyLayerName);
     if (shouldPlaySound) {
         if (engine::AudioSource* cry = deathSource.Get()) cry->Play();
+        ReportBossKill();
         if (GameController* game = Game()) game->RefillEnergy();
         if (FamilyMember* mate = playerMate.Get()) {
             mate->UnRegisterDelegate();  // saved: a later attack's timer must not take this member
@@ -662,6 +668,17 @@ void Enemy::Die(bool shouldPlaySound) {
     if (canDrown && isOnWater)
         if (engine::BoxCollider* box = Box()) box->SetTrigger(true);
     StopLooking();
+    if (auto* item = GetComponent<packages::MapItem>()) item->DestroyItem(true);
+}
+
+void Enemy::CheckForBossDisabling() {
+    if (EnemyBoss* boss = GetComponent<EnemyBoss>()) boss->CheckIfKilled();
+    else if (EnemyClanBoss* clan = GetComponent<EnemyClanBoss>()) clan->CheckIfKilled();
+}
+
+void Enemy::ReportBossKill() {
+    if (EnemyBoss* boss = GetComponent<EnemyBoss>()) boss->Killed();
+    if (EnemyClanBoss* clan = GetComponent<EnemyClanBoss>()) clan->Killed();
 }
 
 void Enemy::PlayDeath() {

@@ -227,6 +227,9 @@ private:
     void CalculateMoveDirection();
     void AdjustRotation(float dt);
     void TurnTowards(const glm::vec3& direction, float factor);
+    // The boss components beside this one (a boss, super boss or clan leader).
+    void CheckForBossDisabling();
+    void ReportBossKill();
     // Death's parts.
     void UpdateStats();
     void UpdateBarColour(int percent);

@@ -40,6 +40,26 @@ constexpr CreatureKind kKinds[] = {
     // type                   model                   attack small  patrol  health reward damage  run m/s runAnim attackAnim reach  mass
     {T::kEnemyStag,           ModelId::Stag,          false, false, true,   80,    60,    0,      9.0f,   1.2f,   1.0f,      10.0f, 60.0f},
     {T::kEnemyCompsagnathus,  ModelId::Compsagnathus, true,  true,  true,   60,    40,    8,      6.5f,   1.4f,   1.0f,      2.5f,  15.0f},
+    // The kinds the bosses, super bosses and their guards are made of (they wear the boss
+    // models), and the clans' horses. None patrols: a group keeps to its camp.
+    {T::kEnemyHorse,          ModelId::RivalHorse,    true,  false, false,  100,   80,    10,     8.0f,   1.2f,   1.0f,      3.0f,  80.0f},
+    {T::kEnemyElemental,      ModelId::Elemental,     true,  false, false,  110,   90,    10,     5.5f,   1.0f,   1.0f,      3.0f,  90.0f},
+    {T::kEnemyPlantMonster,   ModelId::PlantMonster,  true,  false, false,  120,   90,    8,      4.0f,   1.0f,   1.0f,      3.5f,  100.0f},
+    {T::kEnemyFlyingMonster,  ModelId::FlyingMonster, true,  false, false,  90,    90,    10,     8.5f,   1.2f,   1.0f,      3.0f,  50.0f},
+    {T::kEnemyCerebus,        ModelId::Cerebus,       true,  false, false,  120,   100,   12,     7.0f,   1.3f,   1.0f,      3.0f,  90.0f},
+    {T::kEnemyDarkLord,       ModelId::DarkLord,      true,  false, false,  130,   110,   12,     5.0f,   1.0f,   1.0f,      3.5f,  100.0f},
+    {T::kEnemyClan,           ModelId::ClanHorse1,    true,  false, false,  100,   80,    8,      8.0f,   1.2f,   1.0f,      3.0f,  80.0f},
+};
+
+// A boss takes several fights' worth of hits; a super boss more. Bites hurt more too.
+constexpr RankTuning kRanks[] = {
+    // rank                       health  reward  damage
+    {CreatureRank::kWild,         1.0f,   1.0f,   1.0f},
+    {CreatureRank::kGuard,        1.0f,   1.0f,   1.0f},
+    {CreatureRank::kClanMember,   1.5f,   1.5f,   1.0f},
+    {CreatureRank::kClanLeader,   4.0f,   5.0f,   1.5f},
+    {CreatureRank::kBoss,         6.0f,   8.0f,   1.5f},
+    {CreatureRank::kSuperBoss,    10.0f,  15.0f,  2.0f},
 };
 
 // Near the horse's start, ahead of it (where the camera first looks), beyond the zone's reach
@@ -69,14 +89,16 @@ engine::AudioSource& AddSource(engine::GameObject& object, const SoundKit* sound
     return source;
 }
 
-void ApplyKind(Enemy& enemy, const CreatureKind& kind, float fixedStep) {
+int Scaled(int value, float factor) { return static_cast<int>(std::lround(static_cast<float>(value) * factor)); }
+
+void ApplyKind(Enemy& enemy, const CreatureKind& kind, const RankTuning& rank, float fixedStep) {
     enemy.type = kind.type;
     enemy.canAttack = kind.canAttack;
     enemy.isSmall = kind.isSmall;
-    enemy.maxHealth = kind.maxHealth;
-    enemy.health = kind.maxHealth;
-    enemy.rewardValue = kind.rewardValue;
-    enemy.damageValue = kind.damageValue;
+    enemy.maxHealth = Scaled(kind.maxHealth, rank.health);
+    enemy.health = enemy.maxHealth;
+    enemy.rewardValue = Scaled(kind.rewardValue, rank.reward);
+    enemy.damageValue = Scaled(kind.damageValue, rank.damage);
     // The speed setting is metres per second times the physics step (velocity = speed × step).
     enemy.speed = static_cast<int>(std::lround(kind.runSpeed / fixedStep));
     enemy.runAnimSpeed = kind.runAnimSpeed;
@@ -103,6 +125,12 @@ const CreatureKind* EnemyBuilder::Kind(Constants::EnemyType type) {
     return nullptr;
 }
 
+const RankTuning& EnemyBuilder::Rank(CreatureRank rank) {
+    for (const RankTuning& r : kRanks)
+        if (r.rank == rank) return r;
+    return kRanks[0];
+}
+
 std::span<const CreaturePlacement> EnemyBuilder::StartingPlacements() { return kStartingPlacements; }
 std::span<const CreatureGroup> EnemyBuilder::CreatureGroups() { return kCreatureGroups; }
 const SpawnerSettings& EnemyBuilder::Spawner() { return kSpawner; }
@@ -121,17 +149,18 @@ Enemy& EnemyBuilder::BuildCreature(engine::Engine& engine, ModelKit& models, con
 
     ModelKit::Options modelOptions;
     modelOptions.parent = &object;
-    engine::GameObject& model = models.Build(engine, kind->model, modelOptions);
+    const ModelId modelId = options.model == ModelId::Count ? kind->model : options.model;
+    engine::GameObject& model = models.Build(engine, modelId, modelOptions);
     auto& ragdoll = model.AddComponent<RagdollSwitcher>();
 
     auto& body = object.AddComponent<engine::Rigidbody>();
     body.SetMass(kind->mass);
     body.SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
-    models.AddBodyCollider(object, kind->model);
+    models.AddBodyCollider(object, modelId);
 
     auto& enemy = object.AddComponent<Enemy>();
-    ApplyKind(enemy, *kind, engine.time().fixedDeltaTime);
-    ApplyClips(enemy, models.ClipNames(kind->model));
+    ApplyKind(enemy, *kind, Rank(options.rank), engine.time().fixedDeltaTime);
+    ApplyClips(enemy, models.ClipNames(modelId));
     enemy.isColliderTriggerEnemy = options.handPlaced;
     enemy.canColliderTriggerEnemyBeAttacked = options.canBeProvoked;
     enemy.model = &model;
@@ -149,7 +178,7 @@ Enemy& EnemyBuilder::BuildCreature(engine::Engine& engine, ModelKit& models, con
 
     engine::GameObject& barObject = engine.CreateObject("HealthBar", &object);
     auto& bar = barObject.AddComponent<packages::EnergyBar>();
-    bar.offset = glm::vec3(0.0f, models.RestBounds(kind->model).max.y + kBarLift, 0.0f);
+    bar.offset = glm::vec3(0.0f, models.RestBounds(modelId).max.y + kBarLift, 0.0f);
     enemy.energyBar = &bar;
 
     const int layer = engine::Layers::NameToLayer(enemy.originalEnemyLayerName);

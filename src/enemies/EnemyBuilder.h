@@ -74,6 +74,17 @@ struct CreatureGroup {
     float triggerRadius;               // metres
 };
 
+// How much a creature stands out of its kind: the bosses, super bosses and clans are the kinds'
+// tuning scaled up. Health, reward and bite are multiplied by the rank's factors.
+enum class CreatureRank { kWild, kGuard, kClanMember, kClanLeader, kBoss, kSuperBoss };
+
+struct RankTuning {
+    CreatureRank rank;
+    float health;  // × the kind's maxHealth
+    float reward;  // × the kind's rewardValue
+    float damage;  // × the kind's damageValue
+};
+
 // The spawner's pool and placement distance.
 struct SpawnerSettings {
     int maxStag;
@@ -93,11 +104,14 @@ public:
         glm::vec3 position{0.0f};
         float yaw = 0.0f;               // degrees about +Y
         bool standsStill = false;       // no patrol while idle, even for a kind that patrols
+        ModelId model = ModelId::Count; // the kit model to wear; Count: the kind's own
+        CreatureRank rank = CreatureRank::kWild;
     };
 
     // --- tables ---
     static std::span<const CreatureKind> Kinds();
     static const CreatureKind* Kind(Constants::EnemyType type);  // nullptr for a kind not in the table
+    static const RankTuning& Rank(CreatureRank rank);
     static std::span<const CreaturePlacement> StartingPlacements();
     static std::span<const CreatureGroup> CreatureGroups();
     static const SpawnerSettings& Spawner();

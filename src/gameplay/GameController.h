@@ -39,6 +39,7 @@ namespace velmora {
 
 class BonfireController;
 class EffectsHandler;
+class DependentUnlocker;
 class Enemy;
 class EnemyGenerator;
 class GameNotices;
@@ -168,6 +169,7 @@ public:
     engine::Ref<OrvPlayer> player;
     engine::Ref<SoundManager> soundManager;
     engine::Ref<EnemyGenerator> enemyGenerator;     // places the wild creatures; may be unset
+    engine::Ref<DependentUnlocker> dependentUnlocker;  // opens clans and super bosses; may be unset
     engine::Ref<EffectsHandler> effectsHandler;     // weather and the powers' effects
     engine::Ref<BonfireController> bonfireController;  // the home base; may be unset
     float mateAttackIntervalInSeconds = 240.0f;  // game seconds between chances of a mate attack, once spawning runs

@@ -7,6 +7,7 @@
 #include "audio/EffectsHandler.h"
 #include "audio/SoundManager.h"
 #include "engine/audio/AudioSource.h"
+#include "enemies/BossBuilder.h"
 #include "enemies/EnemyBuilder.h"
 #include "services/OrvAlertView.h"
 #include "services/RateNativeDialog.h"
@@ -281,6 +282,7 @@ void GameplayScene::Build(engine::Engine& engine) {
     for (const auto& [number, task] : tasks.byNumber) game.tasks.emplace_back(*task);
     game.miniMap = engine::Ref<engine::GameObject>(miniMap);
     game.fullMiniMap = engine::Ref<engine::GameObject>(fullMiniMap);
+    BossBuilder::Build(engine, models, &kit, *story, world.layout(), &tasks, game);
     hud.ConnectTo(game);
     hud.ConnectTo(notices);
     controllerObject.SetActive(true);

@@ -595,4 +595,35 @@ TEST(VelmoraScript, TheWorldTourPicksABookHearsAGuideAndFogsACave) {
     EXPECT_EQ(states[4]["caves"][0]["fog"], true) << r.output;
 }
 
+TEST(VelmoraScript, TheHorseBeatsABossWhoseClanWaitsForTheDelay) {
+    TestDir dir;
+    const auto script = std::filesystem::path(VELMORA_SOURCE_DIR) / "scripts" / "bosses.script";
+    const ProgramResult r = Velmora({"--headless", "--seed", "1", "--data-dir", (dir.Path() / "saves").string(),
+                                     "--script", script.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<nlohmann::json> states;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(states.size(), 3u) << r.output;
+
+    const auto& start = states[0];
+    ASSERT_EQ(start["bosses"].size(), 6u) << r.output;
+    ASSERT_EQ(start["superBosses"].size(), 6u);
+    ASSERT_EQ(start["clans"].size(), 4u);
+    for (const auto& b : start["bosses"]) EXPECT_TRUE(b["shown"] == true && b["beaten"] == false) << b;
+    for (const auto& b : start["superBosses"]) EXPECT_EQ(b["shown"], false) << b;
+    for (const auto& c : start["clans"]) EXPECT_EQ(c["shown"], false) << c;
+    EXPECT_EQ(start["won"], false);
+
+    const auto& after = states[2];
+    EXPECT_EQ(after["bosses"][0]["kind"], "kBossHorse");
+    EXPECT_EQ(after["bosses"][0]["beaten"], true) << r.output;
+    EXPECT_EQ(after["bosses"][1]["beaten"], false);
+    EXPECT_EQ(after["clans"][0]["kind"], 1);
+    EXPECT_EQ(after["clans"][0]["shown"], false) << "the clan opens ten minutes after the kill";
+    EXPECT_GT(after["ap"].get<int>(), 0);
+    EXPECT_EQ(after["won"], false);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/graphics/Renderer.h"
 #include "packages/energybars/EnergyBar.h"
 #include "player/RagdollSwitcher.h"
+#include "world/story/StoryLayout.h"
 
 namespace {
 
@@ -22,12 +23,14 @@ using EnemySceneTest = CreatureFixture;
 
 std::vector<Enemy*> Creatures(engine::Engine& engine) { return engine.FindObjectsOfType<Enemy>(); }
 
-// The hand-placed groups' creatures and the story's casters, which stand in the world after
-// the starting ones.
+// The hand-placed groups' creatures, which stand in the world after the starting ones, the
+// story's casters, and its bosses with their guards (with nothing beaten yet, the clans and
+// super bosses wait hidden).
 std::size_t GroupCreatures() {
     std::size_t n = 0;
     for (const CreatureGroup& g : EnemyBuilder::CreatureGroups())
         n += static_cast<std::size_t>(g.smallCount) + (g.bigType != Type::kEnemyNone ? 1u : 0u);
+    for (const BossSite& boss : GameplayScene::Story()->bosses) n += 1u + static_cast<std::size_t>(boss.guards);
     return n + GameplayScene::Story()->casters.size();
 }
 
