@@ -21,6 +21,7 @@
 #include "enemies/EnemyGenerator.h"
 #include "family/BonfireController.h"
 #include "family/FamilyMember.h"
+#include "family/Log.h"
 #include "enemies/Book.h"
 #include "enemies/CaveArea.h"
 #include "enemies/Enemy.h"
@@ -314,7 +315,18 @@ json HomeBase(const GameController* game) {
         touched += Controller::IsLogTouched(Constants::LogOwner::kOwnerPlayer, k, -1) ? 1 : 0;
         for (int n = 1; n <= 4; ++n) touched += Controller::IsLogTouched(Constants::LogOwner::kOwnerPlayerMate, k, n) ? 1 : 0;
     }
-    return json{{"logsTouched", touched}, {"fencesUp", base->FencesUp()}, {"bonfiresLit", base->BonfiresLit()}};
+    // The horse's own logs, where they lie: a script (or a lost player) can find them.
+    json logs = json::array();
+    for (const engine::Ref<Log>& ref : base->playerLogs) {
+        const Log* log = ref.Get();
+        if (!log) continue;
+        const glm::vec3 p = log->transform().position();
+        logs.push_back(json{{"number", log->logNumber},
+                            {"touched", Controller::IsLogTouched(log->owner, log->logNumber, log->mateNumber)},
+                            {"position", {Round(p.x), Round(p.y), Round(p.z)}}});
+    }
+    return json{{"logsTouched", touched}, {"fencesUp", base->FencesUp()}, {"bonfiresLit", base->BonfiresLit()},
+                {"playerLogs", std::move(logs)}};
 }
 
 // How many of each thing the story in play holds.

@@ -49,6 +49,8 @@ constexpr CreatureKind kKinds[] = {
     {T::kEnemyCerebus,        ModelId::Cerebus,       true,  false, false,  120,   100,   12,     7.0f,   1.3f,   1.0f,      3.0f,  90.0f},
     {T::kEnemyDarkLord,       ModelId::DarkLord,      true,  false, false,  130,   110,   12,     5.0f,   1.0f,   1.0f,      3.5f,  100.0f},
     {T::kEnemyClan,           ModelId::ClanHorse1,    true,  false, false,  100,   80,    8,      8.0f,   1.2f,   1.0f,      3.0f,  80.0f},
+    // A caster of the story's (it holds its place and casts from afar).
+    {T::kEnemyMantis,         ModelId::Mantis,        true,  false, false,  90,    80,    8,      6.0f,   1.2f,   1.0f,      3.0f,  40.0f},
 };
 
 // A boss takes several fights' worth of hits; a super boss more. Bites hurt more too.

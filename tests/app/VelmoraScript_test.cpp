@@ -542,7 +542,10 @@ TEST(VelmoraScript, AMateFoundBeforeStartsAtHomeAndAnswersTheCall) {
     const double fromHorse = std::hypot(mate[0].get<double>() - home[0].get<double>(),
                                         mate[2].get<double>() - home[2].get<double>());
     EXPECT_LT(fromHorse, 40.0) << "the found mate starts at home, by the horse's pen";
-    EXPECT_EQ(start["homeBase"], (nlohmann::json{{"logsTouched", 0}, {"fencesUp", 0}, {"bonfiresLit", 1}}));
+    const auto& base = start["homeBase"];
+    EXPECT_EQ(base["logsTouched"], 0);
+    EXPECT_EQ(base["fencesUp"], 0);
+    EXPECT_EQ(base["bonfiresLit"], 1);
 
     const auto& called = states[1];
     EXPECT_EQ(called["help"], "Help is on the Way") << r.output;
@@ -624,6 +627,43 @@ TEST(VelmoraScript, TheHorseBeatsABossWhoseClanWaitsForTheDelay) {
     EXPECT_EQ(after["clans"][0]["shown"], false) << "the clan opens ten minutes after the kill";
     EXPECT_GT(after["ap"].get<int>(), 0);
     EXPECT_EQ(after["won"], false);
+}
+
+TEST(VelmoraScript, TheStoryTourFindsAMateTouchesALogPicksABookAndOpensAClanAfterTheDelay) {
+    TestDir dir;
+    // The built-in story with a half-minute unlock delay, so the tour sees the clan open.
+    std::ifstream builtin(std::filesystem::path(VELMORA_SOURCE_DIR) / "src" / "world" / "story" / "story.json");
+    nlohmann::json layout = nlohmann::json::parse(builtin);
+    layout["unlockDelayMinutes"] = 0.5;
+    const auto layoutFile = dir.Path() / "short-delay.json";
+    std::ofstream(layoutFile) << layout.dump(2);
+    const auto tour = std::filesystem::path(VELMORA_SOURCE_DIR) / "scripts" / "story.script";
+    const ProgramResult r = Velmora({"--headless", "--seed", "1", "--data-dir", (dir.Path() / "saves").string(),
+                                     "--layout", layoutFile.string(), "--script", tour.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<nlohmann::json> states;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(states.size(), 6u) << r.output;
+    const auto clanShown = [&](std::size_t i) { return states[i]["clans"][0]["shown"].get<bool>(); };
+
+    EXPECT_EQ(states[0]["homeBase"]["logsTouched"], 0);
+    EXPECT_EQ(states[1]["homeBase"]["logsTouched"], 1) << "the log by the pen";
+    EXPECT_EQ(states[1]["homeBase"]["fencesUp"], 1);
+    EXPECT_EQ(states[1]["homeBase"]["playerLogs"][0]["touched"], true);
+    EXPECT_EQ(states[1]["ap"], 100);
+    EXPECT_EQ(states[2]["family"][0]["found"], true);
+    EXPECT_EQ(states[2]["family"][0]["state"], "kFamilyMemberRunningBack") << "found, it heads home";
+    EXPECT_EQ(states[3]["books"][0]["type"], "kBookLight");
+    EXPECT_EQ(states[3]["books"][0]["picked"], true);
+
+    const auto& fought = states[4];
+    EXPECT_EQ(fought["bosses"][0]["kind"], "kBossHorse");
+    EXPECT_EQ(fought["bosses"][0]["beaten"], true) << r.output;
+    EXPECT_FALSE(clanShown(4)) << "what a kill opens waits for the delay";
+    EXPECT_TRUE(clanShown(5)) << "and shows once it has passed";
+    EXPECT_EQ(states[5]["clans"][0]["beaten"], false);
 }
 
 }  // namespace
