@@ -27,6 +27,15 @@
 
 namespace {
 
+// The JSON state lines a run printed, in order.
+std::vector<nlohmann::json> StateLines(const std::string& output) {
+    std::vector<nlohmann::json> states;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    return states;
+}
+
 ProgramResult Velmora(const std::vector<std::string>& args) { return RunProgram(VELMORA_BINARY, args); }
 
 std::filesystem::path WriteScript(const TestDir& dir, const std::string& text) {
@@ -223,10 +232,7 @@ TEST(VelmoraScript, TheDemoRunReachesWaterAndDrinksTheBarFull) {
     const ProgramResult r = Velmora({"--headless", "--seed", "1", "--data-dir", (dir.Path() / "saves").string(),
                                      "--script", demo.string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    std::vector<nlohmann::json> states;
-    std::istringstream lines(r.output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    const std::vector<nlohmann::json> states = StateLines(r.output);
     ASSERT_GE(states.size(), 8u) << r.output;
 
     EXPECT_EQ(states.front()["gameState"], "kGameStatePaused");
@@ -252,10 +258,7 @@ TEST(VelmoraScript, TheFightKillsACreatureAndEarnsItsReward) {
     const ProgramResult r = Velmora({"--headless", "--seed", "1", "--data-dir", (dir.Path() / "saves").string(),
                                      "--script", fight.string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    std::vector<nlohmann::json> states;
-    std::istringstream lines(r.output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    const std::vector<nlohmann::json> states = StateLines(r.output);
     ASSERT_EQ(states.size(), 3u) << r.output;
 
     const auto& before = states[1];
@@ -270,14 +273,6 @@ TEST(VelmoraScript, TheFightKillsACreatureAndEarnsItsReward) {
     EXPECT_GT(after["ap"].get<int>(), 0);
     EXPECT_EQ(after["ap"], after["totalAp"]);
     EXPECT_DOUBLE_EQ(after["energy"].get<double>(), 250.0);  // the full bar (strength 250)
-}
-
-std::vector<nlohmann::json> StateLines(const std::string& output) {
-    std::vector<nlohmann::json> states;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
-    return states;
 }
 
 TEST(VelmoraScript, TheServicesScriptPaysAWatchedVideoAndSharesOnAndroid) {
@@ -364,10 +359,7 @@ TEST(VelmoraScript, AVisitHomeBuysAnUpgradeWatchesAnEggHatchAndPlaysAgainStronge
     const ProgramResult r =
         Velmora({"--headless", "--seed", "1", "--data-dir", saves.string(), "--script", visit.string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    std::vector<nlohmann::json> states;
-    std::istringstream lines(r.output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    const std::vector<nlohmann::json> states = StateLines(r.output);
     ASSERT_EQ(states.size(), 5u) << r.output;
 
     const auto& home = states[0];
@@ -412,10 +404,7 @@ TEST(VelmoraScript, TheTaskTourCompletesEachTaskOncePayingItsReward) {
     const ProgramResult r = Velmora({"--headless", "--seed", "1", "--data-dir", (dir.Path() / "saves").string(),
                                      "--script", tour.string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    std::vector<nlohmann::json> states;
-    std::istringstream lines(r.output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    const std::vector<nlohmann::json> states = StateLines(r.output);
     ASSERT_EQ(states.size(), 5u) << r.output;
     const auto task = [&](std::size_t state, int number) {
         for (const auto& t : states[state]["tasks"])
@@ -463,10 +452,7 @@ TEST(VelmoraScript, TeleportPlacesTheHorseOnTheGroundInsideThePlayableSquareOnly
                             "(x from -1200 to 1200, z from -1200 to 1200)"),
               std::string::npos)
         << r.output;
-    std::vector<nlohmann::json> states;
-    std::istringstream lines(r.output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    const std::vector<nlohmann::json> states = StateLines(r.output);
     ASSERT_EQ(states.size(), 1u) << "the refused line stops the script: " << r.output;
     const auto& at = states[0]["position"];
     EXPECT_NEAR(at[0].get<double>(), 300.0, 0.5);
@@ -481,10 +467,7 @@ TEST(VelmoraScript, TheQualityTogglesAndTheFrameCounterShowInTheStateLine) {
     const ProgramResult r = Velmora({"--headless", "--seed", "1", "--data-dir", (dir.Path() / "saves").string(),
                                      "--script", script.string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    std::vector<nlohmann::json> states;
-    std::istringstream lines(r.output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    const std::vector<nlohmann::json> states = StateLines(r.output);
     ASSERT_EQ(states.size(), 5u) << r.output;
 
     struct Step {
@@ -523,10 +506,7 @@ TEST(VelmoraScript, AMateFoundBeforeStartsAtHomeAndAnswersTheCall) {
     const ProgramResult r =
         Velmora({"--headless", "--seed", "1", "--data-dir", saves.string(), "--script", script.string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    std::vector<nlohmann::json> states;
-    std::istringstream lines(r.output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    const std::vector<nlohmann::json> states = StateLines(r.output);
     ASSERT_EQ(states.size(), 4u) << r.output;
 
     const auto& start = states[0];
@@ -569,10 +549,7 @@ TEST(VelmoraScript, TheWorldTourPicksABookHearsAGuideAndFogsACave) {
     const ProgramResult r = Velmora({"--headless", "--seed", "1", "--data-dir", (dir.Path() / "saves").string(),
                                      "--script", world.string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    std::vector<nlohmann::json> states;
-    std::istringstream lines(r.output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    const std::vector<nlohmann::json> states = StateLines(r.output);
     ASSERT_EQ(states.size(), 5u) << r.output;
 
     const auto picked = [](const nlohmann::json& state, const char* type) {
@@ -604,10 +581,7 @@ TEST(VelmoraScript, TheHorseBeatsABossWhoseClanWaitsForTheDelay) {
     const ProgramResult r = Velmora({"--headless", "--seed", "1", "--data-dir", (dir.Path() / "saves").string(),
                                      "--script", script.string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    std::vector<nlohmann::json> states;
-    std::istringstream lines(r.output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    const std::vector<nlohmann::json> states = StateLines(r.output);
     ASSERT_EQ(states.size(), 3u) << r.output;
 
     const auto& start = states[0];
@@ -641,10 +615,7 @@ TEST(VelmoraScript, TheStoryTourFindsAMateTouchesALogPicksABookAndOpensAClanAfte
     const ProgramResult r = Velmora({"--headless", "--seed", "1", "--data-dir", (dir.Path() / "saves").string(),
                                      "--layout", layoutFile.string(), "--script", tour.string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    std::vector<nlohmann::json> states;
-    std::istringstream lines(r.output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    const std::vector<nlohmann::json> states = StateLines(r.output);
     ASSERT_EQ(states.size(), 6u) << r.output;
     const auto clanShown = [&](std::size_t i) { return states[i]["clans"][0]["shown"].get<bool>(); };
 
