@@ -452,22 +452,7 @@ void Builder::BuildLoadingPanel() {
 
 void Builder::BuildPopup() {
     GameObject& popupCanvas = MakeCanvas(engine, "MenuPopupCanvas", 20);
-    GameObject& popupObject = FillNode(engine, "popup", &popupCanvas);
-    popupObject.AddComponent<engine::ui::Panel>().color = {0.0f, 0.0f, 0.0f, 0.55f};  // takes every press
-    auto& popup = popupObject.AddComponent<Popup>();
-    auto& box = Box(engine, "popupBox", &popupObject, kCentre, kCentre, {0.0f, 0.0f}, {820.0f, 360.0f}, kBoxColor);
-    auto& message = Label(engine, "messageLabel", &box.gameObject(), "", 36.0f, kTop, kTop, {0.0f, -30.0f},
-                          {760.0f, 200.0f}, TextAnchor::MiddleCenter, kWhite, true);
-    message.wrap = true;
-    popup.messageLabel = Ref<engine::ui::Text>(message);
-    auto& ok = MakeButton(engine, "okButton", &box.gameObject(), "OK [Enter]", kBottom, kBottom, {0.0f, 30.0f},
-                          {260.0f, 80.0f});
-    const Ref<Popup> popupRef(popup);
-    ok.onClick.Subscribe([popupRef] {
-        if (popupRef) popupRef->OkButtonClicked();
-    });
-    popupObject.SetActive(false);
-    menu.popup = popupRef;
+    menu.popup = Ref<Popup>(Popup::Build(engine, popupCanvas));
     // First, so the popup's OK takes Enter before anything behind it.
     bindings.insert(bindings.begin(),
                     {"okButton", InterfaceBindings::Kind::Tap, {Key::Enter, Key::Space}, {pad::South}, "Popup: OK", {}});

@@ -638,22 +638,7 @@ KeyHelp InterfaceBuilder::BuildKeyHelp(GameObject& popupCanvas, engine::ui::Butt
 }
 
 void InterfaceBuilder::BuildPopup(GameObject& popupCanvas) {
-    GameObject& popupObject = FillNode(engine, "popup", &popupCanvas);
-    popupObject.AddComponent<engine::ui::Panel>().color = {0.0f, 0.0f, 0.0f, 0.55f};  // takes every press
-    auto& popup = popupObject.AddComponent<Popup>();
-    auto& popupBox = Box(engine, "popupBox", &popupObject, kCentre, kCentre, {0.0f, 0.0f}, {820.0f, 360.0f}, kBoxColor);
-    auto& message = Label(engine, "messageLabel", &popupBox.gameObject(), "", 36.0f, kTop, kTop, {0.0f, -30.0f},
-                          {760.0f, 200.0f}, TextAnchor::MiddleCenter, kWhite, true);
-    message.wrap = true;
-    popup.messageLabel = Ref<engine::ui::Text>(message);
-    auto& ok = MakeButton(engine, "okButton", &popupBox.gameObject(), "OK [Enter]", kBottom, kBottom, {0.0f, 30.0f},
-                          {260.0f, 80.0f});
-    const Ref<Popup> popupRef(popup);
-    ok.onClick.Subscribe([popupRef] {
-        if (popupRef) popupRef->OkButtonClicked();
-    });
-    popupObject.SetActive(false);
-    ui.popup = popupRef;
+    ui.popup = Ref<Popup>(Popup::Build(engine, popupCanvas));
 }
 
 void InterfaceBuilder::BindKeys(InterfaceBindings& bindings, MenuTabs& tabs, GameObject& menuUI, const KeyHelp& help) {

@@ -1,11 +1,35 @@
 #include "ui/widgets/Popup.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
+#include "ui/widgets/InterfaceKit.h"
 
 namespace velmora {
 
 engine::Event<> Popup::OkButtonCallback;
+
+Popup& Popup::Build(engine::Engine& engine, engine::GameObject& parent) {
+    using namespace interface_kit;
+    engine::GameObject& popupObject = FillNode(engine, "popup", &parent);
+    popupObject.AddComponent<engine::ui::Panel>().color = {0.0f, 0.0f, 0.0f, 0.55f};  // takes every press
+    auto& popup = popupObject.AddComponent<Popup>();
+    auto& box = Box(engine, "popupBox", &popupObject, kCentre, kCentre, {0.0f, 0.0f}, {820.0f, 360.0f}, kBoxColor);
+    auto& message = Label(engine, "messageLabel", &box.gameObject(), "", 36.0f, kTop, kTop, {0.0f, -30.0f},
+                          {760.0f, 200.0f}, engine::ui::TextAnchor::MiddleCenter, kWhite, true);
+    message.wrap = true;
+    popup.messageLabel = engine::Ref<engine::ui::Text>(message);
+    auto& ok = MakeButton(engine, "okButton", &box.gameObject(), "OK [Enter]", kBottom, kBottom, {0.0f, 30.0f},
+                          {260.0f, 80.0f});
+    const engine::Ref<Popup> popupRef(popup);
+    ok.onClick.Subscribe([popupRef] {
+        if (popupRef) popupRef->OkButtonClicked();
+    });
+    popupObject.SetActive(false);
+    return popup;
+}
 
 void Popup::OnDestroy() { OkButtonCallback.Clear(); }
 

@@ -9,6 +9,11 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
 namespace engine::ui {
 class Text;
 }
@@ -20,6 +25,10 @@ using PopupDelegate = std::function<void()>;
 class Popup : public engine::Cloneable<Popup> {
 public:
     Popup() = default;
+
+    // The message box every scene shows: a dimmed full-screen "popup" object under `parent`
+    // that takes every press, its box, message label and "OK [Enter]" button; hidden.
+    static Popup& Build(engine::Engine& engine, engine::GameObject& parent);
 
     // --- lifecycle ---
     // The stored callback goes with the scene's popup, so it never outlives what it calls.
