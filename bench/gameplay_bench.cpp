@@ -56,6 +56,18 @@
 
 #include "WindowedFrame.h"
 
+// Under callgrind the measured loops are counted on their own (instructions do not depend on
+// what else the host runs): `valgrind --tool=callgrind --dump-instr=no ...`, then divide the
+// loop's dump by the iterations the benchmark printed.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define VELMORA_COUNT_FROM_HERE() CALLGRIND_ZERO_STATS
+#define VELMORA_COUNT_DONE() CALLGRIND_DUMP_STATS
+#else
+#define VELMORA_COUNT_FROM_HERE() ((void)0)
+#define VELMORA_COUNT_DONE() ((void)0)
+#endif
+
 using namespace velmora;
 
 namespace {
@@ -278,6 +290,7 @@ void BM_GameplayFrameRunning(benchmark::State& state) {
     double frustumTests = 0.0;
     const engine::VisibilitySystem& visibility = engine::VisibilitySystem::Of(session.engine());
     std::int64_t frame = 0;
+    VELMORA_COUNT_FROM_HERE();
     for (auto _ : state) {
         // A long measurement outlasts the run's water (750 s): the bars are topped up every
         // simulated minute, as drinking and hunting would.
@@ -286,6 +299,7 @@ void BM_GameplayFrameRunning(benchmark::State& state) {
         if (!session.Running()) ++notRunning;
         frustumTests += static_cast<double>(visibility.testsLastFrame());
     }
+    VELMORA_COUNT_DONE();
     state.counters["speedup"] = benchmark::Counter(kFrame, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["not_running"] = static_cast<double>(notRunning);
     state.counters["objects"] = static_cast<double>(session.engine().objectCount());
@@ -300,7 +314,9 @@ BENCHMARK(BM_GameplayFrameRunning)->Unit(benchmark::kMicrosecond)->MeasureProces
 void BM_GameplayFrameFighting(benchmark::State& state) {
     Session session;
     session.StartFighting();
+    VELMORA_COUNT_FROM_HERE();
     for (auto _ : state) session.FightFrame();
+    VELMORA_COUNT_DONE();
     state.counters["speedup"] = benchmark::Counter(kFrame, benchmark::Counter::kIsIterationInvariantRate);
     session.fight().Report(state);
 }

@@ -16,6 +16,8 @@
 #include "engine/animation/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/core/Layers.h"
+#include "engine/math/Rotations.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -41,6 +43,8 @@ const engine::InvokeName kEnableRagdollCall{"EnableRagdoll"};
 
 using EnemyState = Constants::EnemyState;
 using EnemyType = Constants::EnemyType;
+using engine::FromTo;
+using engine::Nlerp;
 using Constraints = engine::RigidbodyConstraints;
 
 namespace {
@@ -50,26 +54,6 @@ constexpr Constraints kFrozen = Constraints::FreezeAll;
 constexpr Constraints kSinking = Constraints::FreezeRotation | Constraints::FreezePositionX | Constraints::FreezePositionZ;
 constexpr float kSmallProbe = 10.0f;  // slope probe length in half-heights, small creatures
 constexpr float kLargeProbe = 5.0f;   // and the others
-
-// Normalised linear blend of two rotations by `t` (clamped to 0..1), the short way round.
-glm::quat Nlerp(const glm::quat& a, glm::quat b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    if (glm::dot(a, b) < 0.0f) b = -b;
-    return glm::normalize(a * (1.0f - t) + b * t);
-}
-
-// The rotation turning direction `from` onto direction `to`.
-glm::quat FromTo(const glm::vec3& from, const glm::vec3& to) {
-    const glm::vec3 f = glm::normalize(from), u = glm::normalize(to);
-    const float c = glm::dot(f, u);
-    if (c > 0.99999f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    if (c < -0.99999f) {
-        glm::vec3 axis = glm::cross(glm::vec3(1, 0, 0), f);
-        if (glm::dot(axis, axis) < 1e-6f) axis = glm::cross(glm::vec3(0, 0, 1), f);
-        return glm::angleAxis(glm::pi<float>(), glm::normalize(axis));
-    }
-    return glm::angleAxis(std::acos(c), glm::normalize(glm::cross(f, u)));
-}
 
 // Spherical blend of two vectors by `t` (clamped): direction by angle, length linearly.
 glm::vec3 SlerpVector(const glm::vec3& a, const glm::vec3& b, float t) {
@@ -563,7 +547,10 @@ void Enemy::AdjustRotation(float dt) {
     if (!box || !box->enabled()) return;
     const engine::Bounds b = box->bounds();
     const float length = b.extents.y * (isSmall ? kSmallProbe : kLargeProbe);
-    const auto hit = engine::PhysicsWorld::Of(engine()).Raycast(b.center, glm::vec3(0.0f, -1.0f, 0.0f), length);
+    // The probe starts inside the creature's own box, so it leaves the creature's layer out: a
+    // ray from inside a box never meets it, yet testing that costs as much as the rest of the probe.
+    const engine::LayerMask mask = engine::kDefaultRaycastLayers & ~engine::Layers::Bit(box->gameObject().layer());
+    const auto hit = engine::PhysicsWorld::Of(engine()).Raycast(b.center, glm::vec3(0.0f, -1.0f, 0.0f), length, mask);
     if (!hit || !hit->collider) return;
     engine::Transform& t = transform();
     const engine::GameObject& ground = hit->collider->gameObject();

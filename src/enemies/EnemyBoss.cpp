@@ -1,6 +1,7 @@
 #include "enemies/EnemyBoss.h"
 
 #include "audio/SoundManager.h"
+#include "enemies/BeatenGroup.h"
 #include "data/Controller.h"
 #include "enemies/DependentUnlocker.h"
 #include "engine/core/GameObject.h"
@@ -22,15 +23,7 @@ bool EnemyBoss::IsBeaten() const {
 
 packages::MapItem* EnemyBoss::MapItem() const { return gameObject().GetComponent<packages::MapItem>(); }
 
-void EnemyBoss::CheckIfKilled() {
-    packages::MapItem* item = MapItem();
-    if (IsBeaten()) {
-        if (item) item->DestroyItem(true);
-        if (engine::GameObject* group = myCompleteGroup.Get()) group->SetActive(false);
-    } else if (item) {
-        item->SetEnabled(true);
-    }
-}
+void EnemyBoss::CheckIfKilled() { BeatenGroup::Show(IsBeaten(), MapItem(), myCompleteGroup.Get()); }
 
 void EnemyBoss::Killed() {
     if (Task* t = task.Get()) t->Activate();

@@ -1,6 +1,7 @@
 #include "enemies/EnemyClanBoss.h"
 
 #include "audio/SoundManager.h"
+#include "enemies/BeatenGroup.h"
 #include "data/Controller.h"
 #include "enemies/DependentUnlocker.h"
 #include "engine/core/GameObject.h"
@@ -14,15 +15,7 @@ bool EnemyClanBoss::IsBeaten() const { return Controller::IsEnemyClanKilled(enem
 
 packages::MapItem* EnemyClanBoss::MapItem() const { return gameObject().GetComponent<packages::MapItem>(); }
 
-void EnemyClanBoss::CheckIfKilled() {
-    packages::MapItem* item = MapItem();
-    if (IsBeaten()) {
-        if (item) item->DestroyItem(true);
-        if (engine::GameObject* group = myCompleteGroup.Get()) group->SetActive(false);
-    } else if (item) {
-        item->SetEnabled(true);
-    }
-}
+void EnemyClanBoss::CheckIfKilled() { BeatenGroup::Show(IsBeaten(), MapItem(), myCompleteGroup.Get()); }
 
 void EnemyClanBoss::Killed() {
     if (Task* t = task.Get()) t->Activate();

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/math/Rotations.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -34,24 +35,10 @@ const engine::InvokeName kStopIgnoringDirectionCall{"StopIgnoringDirection"};
 
 using State = Constants::FamilyMemberState;
 using Constraints = engine::RigidbodyConstraints;
+using engine::FromTo;
+using engine::Nlerp;
 
 constexpr float kFullBar = 100.0f;
-
-// Normalised linear blend of two rotations by `t` (clamped to 0..1), the short way round.
-glm::quat Nlerp(const glm::quat& a, glm::quat b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    if (glm::dot(a, b) < 0.0f) b = -b;
-    return glm::normalize(a * (1.0f - t) + b * t);
-}
-
-// The rotation turning direction `from` onto direction `to`.
-glm::quat FromTo(const glm::vec3& from, const glm::vec3& to) {
-    const glm::vec3 f = glm::normalize(from), u = glm::normalize(to);
-    const float c = glm::dot(f, u);
-    if (c > 0.99999f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    if (c < -0.99999f) return glm::angleAxis(glm::pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f));
-    return glm::angleAxis(std::acos(c), glm::normalize(glm::cross(f, u)));
-}
 
 // Spherical blend of two unit directions by `t` (clamped).
 glm::vec3 SlerpDirection(const glm::vec3& a, const glm::vec3& b, float t) {

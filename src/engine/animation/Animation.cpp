@@ -204,6 +204,24 @@ void Animation::Rebind() {
     targets_.clear();
     blends_.clear();
     for (AnimationState& s : states_) s.trackTargets_.clear();
+    seenGathered_ = false;
+    seenBy_.clear();
+}
+
+bool Animation::Seen() {
+    if (!seenGathered_) {
+        seenBy_.clear();
+        for (Seeable* s : gameObject().GetComponentsInChildren<Seeable>(true))
+            if (auto* c = dynamic_cast<Component*>(s)) seenBy_.push_back(SeenBy{Ref<Component>(c), s});
+        seenGathered_ = true;
+    }
+    if (seenBy_.empty()) return true;  // nothing to be seen by: always posed
+    bool seen = false;
+    for (const SeenBy& s : seenBy_) {
+        if (!s.component.Get()) seenGathered_ = false;  // one is gone: look again next time
+        else if (s.seeable->isVisible()) seen = true;
+    }
+    return seen;
 }
 
 // --- advancing ----------------------------------------------------------------------------
@@ -250,7 +268,7 @@ void Animation::Advance(float deltaSeconds) {
         }
     }
     if (!any) return;
-    if (cullingType == AnimationCullingType::AlwaysAnimate || visible_) Apply();
+    if (cullingType == AnimationCullingType::AlwaysAnimate || Seen()) Apply();
     for (AnimationState& s : states_)
         if (s.reachedEnd_) Halt(s);
 }

@@ -43,12 +43,13 @@
 #include "engine/animation/AnimationState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Seeable.h"
 
 namespace engine {
 
 enum class AnimationCullingType {
     AlwaysAnimate,     // poses applied every frame
-    BasedOnRenderers,  // time runs on, but poses are applied only while the object is reported visible
+    BasedOnRenderers,  // time runs on, but poses are applied only while something seeable below is seen
 };
 
 class Animation : public Cloneable<Animation> {
@@ -63,8 +64,6 @@ public:
     void Start() override;  // plays the default clip when playAutomatically is set and nothing plays yet
     void OnEnable() override;
     void OnDisable() override;
-    void OnBecameVisible() override { visible_ = true; }
-    void OnBecameInvisible() override { visible_ = false; }
     void OnCloned(const CloneMap&) override;
 
     // --- clips ---
@@ -96,7 +95,8 @@ public:
     bool isPlaying() const;  // any state
     // Applies the pose of every playing state now, without advancing time.
     void Sample();
-    // Drops every cached binding and rest pose; they are made again on next use.
+    // Drops every cached binding, rest pose and the list of what is seen below; they are made
+    // again on next use.
     void Rebind();
 
     // Advances fades and times by `deltaSeconds` of game time, applies the pose and stops the
@@ -138,6 +138,7 @@ private:
     void Bind(AnimationState& state);
     Transform* Resolve(Target& target);
     void Apply();
+    bool Seen();  // BasedOnRenderers: something seeable below is seen, or nothing below is seeable
     std::string gameObjectName() const;  // for messages
     std::int64_t CurrentFrame() const;   // the engine's frame count; -1 off an object
 
@@ -145,7 +146,14 @@ private:
     RunState<std::vector<Target>> targets_;
     RunState<std::vector<Blend>> blends_;  // scratch, one per target
     RunState<AnimationState> missing_{AnimationState("", nullptr)};  // what operator[] hands out for an unknown name
-    bool visible_ = true;                 // last visibility report, for BasedOnRenderers
+    // What can be seen in this object's hierarchy (its renderers), for BasedOnRenderers: found
+    // on first use, and again after Rebind or once one of them is gone.
+    struct SeenBy {
+        Ref<Component> component;
+        const Seeable* seeable = nullptr;  // the same component; read only while it lives
+    };
+    RunState<std::vector<SeenBy>> seenBy_;
+    RunState<bool> seenGathered_{false};
     // Known to sit on an object (woken, enabled or cloned onto one): before that there is no
     // transform to bind, e.g. while clips are added to a component not yet attached.
     RunState<bool> onObject_{false};

@@ -132,8 +132,13 @@ void Transform::SetForward(const glm::vec3& direction) { SetRotation(LookRotatio
 
 const glm::mat4& Transform::localToWorldMatrix() const {
     if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
+        // Translation × rotation × scale, written out: the rotation's columns scaled, the
+        // position as the last column (two full matrix products fewer).
+        glm::mat4 local = glm::mat4_cast(localRotation_);
+        local[0] *= localScale_.x;
+        local[1] *= localScale_.y;
+        local[2] *= localScale_.z;
+        local[3] = glm::vec4(localPosition_, 1.0f);
         world_ = parent() ? parent()->localToWorldMatrix() * local : local;
         dirty_ = false;
     }

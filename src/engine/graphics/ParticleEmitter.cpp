@@ -66,7 +66,28 @@ void ParticleEmitter::Simulate(float dt, const glm::vec3& camera) {
         ++i;
     }
 
-    if (!emitting_) return;
+    if (emitting_) Emit(dt, camera);
+    particleBounds_ = Aabb{};
+    for (const Particle& p : particles_) particleBounds_.Encapsulate(p.position);
+}
+
+Aabb ParticleEmitter::reach() const {
+    const ParticleSettings& s = settings;
+    if (s.spawn == ParticleSpawn::AroundCamera) return {};
+    const glm::vec3 origin = transform().position();
+    Aabb box = particleBounds_;
+    const glm::vec3 spread(s.spawnRadius);
+    box.Encapsulate(Aabb{origin - spread, origin + spread});
+    if (s.spawn == ParticleSpawn::Bolt) {
+        box.Encapsulate(origin + glm::vec3(0.0f, s.spawnHeight, 0.0f));
+        for (const glm::vec3& point : bolt_) box.Encapsulate(origin + point);
+    }
+    const float size = 0.6f * std::max(s.sizeStart, s.sizeEnd);  // half of the largest, with the 1.2 scatter
+    return Aabb{box.min - glm::vec3(size), box.max + glm::vec3(size)};
+}
+
+void ParticleEmitter::Emit(float dt, const glm::vec3& camera) {
+    const ParticleSettings& s = settings;
     if (burstPending_) {
         burstPending_ = false;
         Burst(camera);

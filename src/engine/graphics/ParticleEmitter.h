@@ -16,6 +16,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
+#include "engine/math/Aabb.h"
 
 namespace engine {
 
@@ -81,6 +82,10 @@ public:
     bool isEmitting() const { return emitting_; }
     bool isAlive() const { return emitting_ || !particles_.empty(); }
     const std::vector<Particle>& particles() const { return particles_; }
+    // World box holding the living particles (as of the last Simulate, with their size) and
+    // where new ones are born; empty for an effect placed around the camera, which is always
+    // in view. The ParticleSystem leaves an effect no camera sees as it is.
+    Aabb reach() const;
     std::uint64_t seed() const { return random_.Seed(); }
     void Reseed(std::uint64_t seed);  // the same seed replays the same effect
 
@@ -89,6 +94,7 @@ public:
     bool playOnEnable = true;
 
 private:
+    void Emit(float dt, const glm::vec3& camera);  // bursts and the rate's new particles
     void Burst(const glm::vec3& camera);
     void Spawn(int count, const glm::vec3& camera);
     glm::vec3 BirthPosition(const glm::vec3& camera);
@@ -97,6 +103,7 @@ private:
 
     RunState<Random> random_{Random(0)};
     RunState<std::vector<Particle>> particles_;
+    RunState<Aabb> particleBounds_;  // particle positions after the last Simulate
     RunState<std::vector<glm::vec3>> bolt_;  // the current jagged line, local offsets from the top
     RunState<bool> emitting_{false};
     RunState<bool> burstPending_{false};  // Play asked for a burst; the next Simulate spawns it

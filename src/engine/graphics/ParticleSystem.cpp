@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/graphics/ParticleEmitter.h"
+#include "engine/graphics/VisibilitySystem.h"
 
 namespace engine {
 
@@ -37,9 +38,23 @@ void ParticleSystem::LateFrame(Engine& engine) {
     const float dt = engine.time().deltaTime;
     const Camera* camera = Camera::Main(engine);
     const glm::vec3 eye = camera ? camera->transform().position() : glm::vec3(0.0f);
+    views_.clear();
+    for (const Camera* c : VisibilitySystem::Of(engine).cameras())
+        if (c->isActiveAndEnabled()) views_.push_back(c->frustum());
     // An emitter's simulation never enables or disables others, so the list holds still.
     for (ParticleEmitter* e : emitters_)
-        if (e->isActiveAndEnabled()) e->Simulate(dt, eye);
+        if (e->isActiveAndEnabled() && Seen(*e)) e->Simulate(dt, eye);
+}
+
+// Without cameras (a test, a tool) every effect runs. An effect out of every view keeps its
+// particles where they are and emits nothing until a camera turns to it: nothing seen changes.
+bool ParticleSystem::Seen(const ParticleEmitter& emitter) const {
+    if (views_.empty()) return true;
+    const Aabb reach = emitter.reach();
+    if (reach.IsEmpty()) return true;  // around the camera
+    for (const Frustum& view : views_)
+        if (view.Intersects(reach)) return true;
+    return false;
 }
 
 std::size_t ParticleSystem::particleCount() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Runs every enabled ParticleEmitter once per frame, after everything has moved (LateFrame),
-// on game time, so a paused game holds its effects. Camera-following effects (rain) are placed
+// on game time, so a paused game holds its effects. An effect no enabled camera's view reaches
+// waits as it is until one does (a fire behind the horse costs nothing). Camera-following effects (rain) are placed
 // around the main camera's position of that frame. Runs headless too; drawing is the
 // renderer's.
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/math/Frustum.h"
 
 namespace engine {
 
@@ -33,7 +35,10 @@ public:
     std::size_t particleCount() const;
 
 private:
+    bool Seen(const ParticleEmitter& emitter) const;
+
     std::vector<ParticleEmitter*> emitters_;
+    std::vector<Frustum> views_;  // enabled cameras' views this frame
     std::uint64_t seedsHandedOut_ = 0;
 };
 

@@ -15,6 +15,7 @@
 
 #include "engine/math/Aabb.h"
 #include "engine/core/Component.h"
+#include "engine/core/Seeable.h"
 #include "engine/graphics/LodChain.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
@@ -23,7 +24,7 @@ namespace engine {
 
 class VisibilitySystem;
 
-class Renderer : public Cloneable<Renderer> {
+class Renderer : public Cloneable<Renderer>, public Seeable {
 public:
     Renderer() = default;
     explicit Renderer(std::shared_ptr<const Mesh> mesh, std::vector<std::shared_ptr<Material>> materials = {});
@@ -59,7 +60,7 @@ public:
 
     // --- visibility ---
     // Seen by at least one enabled camera at the last visibility pass.
-    bool isVisible() const { return visible_; }
+    bool isVisible() const override { return visible_; }
 
     // --- level of detail (the drawing's choice; bounds and visibility follow mesh()) ---
     // The level drawn last (0: mesh(); i: lods->levels[i - 1]); -1 before the first frame drawn.

@@ -121,33 +121,52 @@ void VisibilitySystem::Remove(Renderer& r) {
     r.cell_ = kNoCell;
 }
 
-std::uint32_t VisibilitySystem::CellFor(const Aabb& b) {
+VisibilitySystem::Slot VisibilitySystem::SlotFor(const Aabb& b) const {
     const glm::vec3 size = b.size();
     const bool finite = std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
                         std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
-    if (cells_.empty()) cells_.emplace_back();  // the one-by-one list
-    if (!finite || size.x > gridCellSize_ || size.z > gridCellSize_) return kLooseCell;
+    if (!finite || size.x > gridCellSize_ || size.z > gridCellSize_) return Slot{};
     const glm::vec3 c = b.center();
     const auto coordinate = [this](float v) {
         return static_cast<std::int32_t>(std::clamp(std::floor(v / gridCellSize_), -kCellLimit, kCellLimit));
     };
     const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(coordinate(c.x))) << 32) |
                               static_cast<std::uint32_t>(coordinate(c.z));
-    const auto [it, added] = cellIndex_.try_emplace(key, static_cast<std::uint32_t>(cells_.size()));
-    if (added) cells_.emplace_back();
+    return Slot{true, key};
+}
+
+std::uint32_t VisibilitySystem::CellAt(const Slot& slot) {
+    if (cells_.empty()) cells_.emplace_back();  // the one-by-one list
+    if (!slot.grid) return kLooseCell;
+    const auto [it, added] = cellIndex_.try_emplace(slot.key, static_cast<std::uint32_t>(cells_.size()));
+    if (added) cells_.emplace_back().slot = slot;
     return it->second;
 }
 
 void VisibilitySystem::Settle(Renderer& r) {
-    Remove(r);
     if (r.isActiveAndEnabled()) {
         const Aabb& bounds = r.bounds();
         if (!bounds.IsEmpty()) {
-            const std::uint32_t index = CellFor(bounds);
+            const Slot slot = SlotFor(bounds);
+            const LayerMask layerBit = Layers::Bit(r.gameObject().layer());
+            if (r.cell_ != kNoCell && cells_[r.cell_].slot == slot) {
+                // Moved within its cell (a creature's part, mostly): updated where it sits. The
+                // cell's box only grows, which the tests allow (it must hold every entry).
+                Cell& cell = cells_[r.cell_];
+                Entry& entry = cell.entries[r.entry_];
+                entry.bounds = bounds;
+                entry.layerBit = layerBit;
+                cell.bounds.Encapsulate(bounds);
+                cell.layers |= layerBit;
+                cell.changed = true;
+                return;
+            }
+            Remove(r);
+            const std::uint32_t index = CellAt(slot);
             Cell& cell = cells_[index];
             Entry entry;
             entry.bounds = bounds;
-            entry.layerBit = Layers::Bit(r.gameObject().layer());
+            entry.layerBit = layerBit;
             entry.visible = r.visible_;
             entry.renderer = &r;
             r.cell_ = index;
@@ -159,6 +178,7 @@ void VisibilitySystem::Settle(Renderer& r) {
             return;
         }
     }
+    Remove(r);
     // Not placed: disabled, on an inactive object, or with nothing to bound. A deactivated
     // object's components are off, so it goes unseen without a call.
     if (!r.visible_) return;

@@ -95,6 +95,12 @@ private:
         Renderer* renderer = nullptr;  // nullptr once it left during a pass (compacted later)
     };
     enum class Seen : std::uint8_t { None, All, Some };
+    // Where a box belongs: a grid cell by its coordinates, or the one-by-one list.
+    struct Slot {
+        bool grid = false;      // false: the one-by-one list
+        std::uint64_t key = 0;  // the cell's packed x and z coordinates
+        bool operator==(const Slot&) const = default;
+    };
     struct Cell {
         std::vector<Entry> entries;
         Aabb bounds;            // holds every entry's bounds (may be larger after removals)
@@ -103,6 +109,7 @@ private:
         bool changed = false;   // entries came, went or moved since the last pass
         bool loose = false;     // bounds and layers to recompute before the pass
         bool holes = false;     // entries left during a pass
+        Slot slot;              // which cell this is
     };
     static constexpr std::uint32_t kNoCell = 0xffffffffu;
     static constexpr std::uint32_t kLooseCell = 0;  // the one-by-one list
@@ -116,7 +123,8 @@ private:
     void CompactCell(Cell& cell);
     void Settle(Renderer& renderer);  // takes a touched renderer out and puts it back
     void Remove(Renderer& renderer);  // out of its cell
-    std::uint32_t CellFor(const Aabb& bounds);
+    Slot SlotFor(const Aabb& bounds) const;
+    std::uint32_t CellAt(const Slot& slot);  // made on first use
     void SetVisible(Entry& entry, bool visible);
     void TouchAll();
 

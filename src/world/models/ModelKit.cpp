@@ -134,6 +134,9 @@ engine::GameObject& ModelKit::Build(engine::Engine& engine, ModelId id, const Op
 
     if (!r.clips().empty()) {
         auto& animation = root.AddComponent<engine::Animation>();
+        // A creature no camera sees keeps its clock but not its pose: moving its joints would
+        // only move part boxes nobody looks at.
+        animation.cullingType = engine::AnimationCullingType::BasedOnRenderers;
         for (const ModelRecipe::Clip& c : r.clips()) animation.AddClip(c.clip, c.name);
     }
 

@@ -10,6 +10,9 @@ class GameLayers {
 public:
     GameLayers() = delete;
 
+    static constexpr int kTerrainLayer = 12;
+
+    // Names the layers and sets which of them collide.
     static void Name();
 };
 

@@ -12,6 +12,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Seeable.h"
 #include "engine/core/Sequence.h"
 
 using engine::Animation;
@@ -39,6 +40,13 @@ std::shared_ptr<AnimationClip> SlideClip(WrapMode wrap) {
     clip->AddRotationKey("Body/Head", 0.0f, glm::vec3(0, 0, 0)).AddRotationKey("Body/Head", 2.0f, glm::vec3(0, 80, 0));
     return clip;
 }
+
+// A part that cameras see or not, as the test says.
+class SeenFlag : public engine::Cloneable<SeenFlag>, public engine::Seeable {
+public:
+    bool isVisible() const override { return seen; }
+    bool seen = false;
+};
 
 // A horse-like rig: Horse (with the Animation) > Body > Head, and Horse > Tail, which no clip touches.
 class AnimationTest : public ::testing::Test {
@@ -517,15 +525,26 @@ TEST_F(AnimationTest, OnlyEnabledAndVisibleAnimationsArePosed) {
     Run(0.25);
     EXPECT_NEAR(BodyX(), 0.25f, 1e-5f);
 
-    // Culled by renderers: time runs on, the pose waits for visibility.
+    // Culled by what can be seen below: time runs on, the pose waits until a part is seen.
     animation->cullingType = engine::AnimationCullingType::BasedOnRenderers;
-    animation->OnBecameInvisible();
+    Run(0.25);  // nothing seeable below: posed as always
+    EXPECT_NEAR(BodyX(), 0.5f, 1e-5f);
+    auto& headSeen = head->AddComponent<SeenFlag>();
+    auto& tailSeen = tail->AddComponent<SeenFlag>();
+    animation->Rebind();  // parts added below are looked up again
     Run(0.25);
-    EXPECT_FLOAT_EQ((*animation)["Slide"].time, 0.5f);
-    EXPECT_NEAR(BodyX(), 0.25f, 1e-5f);
-    animation->OnBecameVisible();
+    EXPECT_FLOAT_EQ((*animation)["Slide"].time, 0.75f);
+    EXPECT_NEAR(BodyX(), 0.5f, 1e-5f);
+    tailSeen.seen = true;  // one part seen is enough, even one no clip moves
     Run(0.25);
-    EXPECT_NEAR(BodyX(), 0.75f, 1e-5f);
+    EXPECT_NEAR(BodyX(), 1.0f, 1e-5f);
+    // The seen part goes at the end of the next frame; from then on only the head counts.
+    engine.Destroy(tailSeen);
+    Run(0.5);
+    EXPECT_NEAR(BodyX(), 1.125f, 1e-5f);
+    headSeen.seen = true;
+    Run(0.125);
+    EXPECT_NEAR(BodyX(), 1.625f, 1e-5f);
 
     // A destroyed animation leaves the system.
     auto& system = engine::AnimationSystem::Of(engine);

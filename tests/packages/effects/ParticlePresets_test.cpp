@@ -88,6 +88,30 @@ TEST_F(RenderParticlesTest, RainFallsAroundTheMainCameraWhereverItFlies) {
     }
 }
 
+// Rain follows the camera and always runs; a fire out of every view waits as it is (no new
+// particles, none moving) until the camera turns to it, and the one it turned from then waits.
+TEST_F(RenderParticlesTest, AnEffectNoCameraSeesWaitsUntilOneTurnsToIt) {
+    engine::GameObject& cam = engine.CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<engine::Camera>();
+    cam.transform().SetPosition({0.0f, 2.0f, 0.0f});
+    cam.transform().SetForward({0.0f, 0.0f, 1.0f});
+    ParticleEmitter& ahead = Emitter(ParticlePreset::Fire, {0.0f, 0.0f, 30.0f});
+    ParticleEmitter& behind = Emitter(ParticlePreset::Fire, {0.0f, 0.0f, -30.0f});
+    ParticleEmitter& rain = Emitter(ParticlePreset::Rain, {0.0f, 0.0f, -500.0f});
+    Run(0.5);
+    EXPECT_GT(ahead.particles().size(), 0u);
+    EXPECT_TRUE(behind.particles().empty());
+    EXPECT_GT(rain.particles().size(), 0u);
+
+    cam.transform().SetForward({0.0f, 0.0f, -1.0f});
+    const std::vector<engine::Particle> held = ahead.particles();
+    Run(0.5);
+    EXPECT_GT(behind.particles().size(), 0u);
+    ASSERT_EQ(ahead.particles().size(), held.size());
+    for (std::size_t i = 0; i < held.size(); ++i) EXPECT_EQ(ahead.particles()[i].position, held[i].position);
+}
+
 TEST_F(RenderParticlesTest, AnExplosionIsOneBurstThatBurnsOut) {
     ParticleEmitter& boom = Emitter(ParticlePreset::Explosion, {3.0f, 1.0f, 2.0f});
     Frame();
