@@ -113,10 +113,6 @@ PhysicsWorld::PhysicsWorld()
     // Triggers on kinematic bodies meet static colliders; that is intended, not a warning.
     dispatcher_->setDispatcherFlags(dispatcher_->getDispatcherFlags() |
                                     btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
-    // The broadphase re-sorts a share of its still boxes every step (1 % by default); a world's
-    // still colliders (trees, rocks, walls) are thousands and almost never move, so one a step
-    // is plenty.
-    static_cast<btDbvtBroadphase&>(*broadphase_).m_fupdates = 0;
     world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
     world_->setForceUpdateAllAabbs(false);              // sleeping and static objects keep theirs
     world_->setLatencyMotionStateInterpolation(false);  // poses of this step, not the previous one
