@@ -269,6 +269,14 @@ private:
     engine::Engine engine_{clock_};
 };
 
+// VELMORA_BENCH_FRAMES=N measures exactly N frames (the same frames in every run, as two
+// builds' instruction counts need); unset, the benchmark runs for at least five seconds.
+void FiveSecondsOrFixedFrames(benchmark::internal::Benchmark* b) {
+    const char* n = std::getenv("VELMORA_BENCH_FRAMES");
+    if (n && std::atoi(n) > 0) b->Iterations(std::atoi(n));
+    else b->MinTime(5.0);
+}
+
 // The first load of the program run, kits included, before any benchmark.
 double g_firstLoadMs = 0.0;
 void MeasureFirstLoad() {
@@ -306,7 +314,7 @@ void BM_GameplayFrameRunning(benchmark::State& state) {
     state.counters["renderers"] = static_cast<double>(visibility.rendererCount());
     state.counters["tests_per_frame"] = benchmark::Counter(frustumTests, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_GameplayFrameRunning)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->MinTime(5.0);
+BENCHMARK(BM_GameplayFrameRunning)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Apply(FiveSecondsOrFixedFrames);
 
 // A frame of the fight: the horse running its circle under the joystick with the whole
 // creature pool out (20 creatures), chasing, fleeing and biting it, dying and lying limp,
@@ -320,7 +328,7 @@ void BM_GameplayFrameFighting(benchmark::State& state) {
     state.counters["speedup"] = benchmark::Counter(kFrame, benchmark::Counter::kIsIterationInvariantRate);
     session.fight().Report(state);
 }
-BENCHMARK(BM_GameplayFrameFighting)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->MinTime(5.0);
+BENCHMARK(BM_GameplayFrameFighting)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Apply(FiveSecondsOrFixedFrames);
 
 // The same scene standing still under the open in-game menu (paused): what is left when
 // nothing moves.

@@ -34,11 +34,70 @@ static bool QueryMayHit(const btCollisionObject* object, LayerMask mask, QueryTr
     return single ? accepts(*single, mask, triggers) : true;  // several shapes: decided per shape
 }
 
+// A ray against an object that is one box is worked out here, exactly (the slab method), and
+// the box is left out of Bullet's own test: a general convex cast that costs as much as all the
+// rest of a short ray (the sea is a box under every creature's slope probe). As in Bullet's
+// test, a ray that starts inside the box does not meet it. False when the object is not one
+// box (Bullet tests it); otherwise `fraction` (0..1 along the ray, negative for no hit) and the
+// world normal of the face met.
+static bool RayAgainstLoneBox(const btCollisionObject& object, const btVector3& from, const btVector3& to,
+                              btScalar& fraction, btVector3& normal) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (!shape || shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    const btTransform inverse = object.getWorldTransform().inverse();
+    const btVector3 a = inverse * from, d = inverse * to - a;
+    fraction = -1.0f;
+    btScalar enter = 0.0f, leave = 1.0f;
+    int axis = -1;
+    btScalar side = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (a[i] < -half[i] || a[i] > half[i]) return true;  // alongside, outside this slab
+            continue;
+        }
+        const btScalar t1 = (-half[i] - a[i]) / d[i], t2 = (half[i] - a[i]) / d[i];
+        const btScalar nearT = std::min(t1, t2), farT = std::max(t1, t2);
+        if (nearT > enter) {
+            enter = nearT;
+            axis = i;
+            side = d[i] > 0.0f ? -1.0f : 1.0f;
+        }
+        leave = std::min(leave, farT);
+        if (enter > leave) return true;
+    }
+    if (axis < 0) return true;  // starts inside
+    btVector3 local(0, 0, 0);
+    local[axis] = side;
+    fraction = enter;
+    normal = object.getWorldTransform().getBasis() * local;
+    return true;
+}
+
 struct PhysicsWorld::ClosestRay : btCollisionWorld::RayResultCallback {
-    ClosestRay(LayerMask m, QueryTriggers t) : mask(m), triggers(t) {}
+    ClosestRay(LayerMask m, QueryTriggers t, const btVector3& f, const btVector3& e)
+        : mask(m), triggers(t), from(f), to(e) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QueryMayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers, &Accepts,
-                           &ColliderAt);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!QueryMayHit(object, mask, triggers, &Accepts, &ColliderAt)) return false;
+        btScalar f = 0.0f;
+        btVector3 n;
+        if (!RayAgainstLoneBox(*object, from, to, f, n)) return true;
+        if (f >= 0.0f && (!boxCollider || f < boxFraction)) {
+            boxCollider = ColliderAt(object, -1);
+            boxObject = object;
+            boxFraction = f;
+            boxNormal = n;
+        }
+        return false;
+    }
+    // Takes the nearest box met in the broadphase walk when it is nearer than Bullet's hit.
+    void Finish() {
+        if (!boxCollider || (collider && m_closestHitFraction <= boxFraction)) return;
+        m_closestHitFraction = boxFraction;
+        m_collisionObject = boxObject;
+        collider = boxCollider;
+        normal = boxNormal;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -53,8 +112,14 @@ struct PhysicsWorld::ClosestRay : btCollisionWorld::RayResultCallback {
     }
     LayerMask mask;
     QueryTriggers triggers;
+    btVector3 from, to;
     Collider* collider = nullptr;
     btVector3 normal{0, 0, 0};
+    // The nearest box met by RayAgainstLoneBox (needsCollision is const to Bullet).
+    mutable Collider* boxCollider = nullptr;
+    mutable const btCollisionObject* boxObject = nullptr;
+    mutable btScalar boxFraction = 1.0f;
+    mutable btVector3 boxNormal{0, 0, 0};
 };
 
 struct PhysicsWorld::AllRays : btCollisionWorld::RayResultCallback {
@@ -63,11 +128,20 @@ struct PhysicsWorld::AllRays : btCollisionWorld::RayResultCallback {
         btScalar fraction;
         btVector3 normal;
     };
-    AllRays(LayerMask m, QueryTriggers t) : mask(m), triggers(t) {}
+    AllRays(LayerMask m, QueryTriggers t, const btVector3& f, const btVector3& e)
+        : mask(m), triggers(t), from(f), to(e) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QueryMayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers, &Accepts,
-                           &ColliderAt);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!QueryMayHit(object, mask, triggers, &Accepts, &ColliderAt)) return false;
+        btScalar f = 0.0f;
+        btVector3 n;
+        if (!RayAgainstLoneBox(*object, from, to, f, n)) return true;
+        if (f >= 0.0f)
+            if (Collider* c = ColliderAt(object, -1)) boxHits.push_back({c, f, n});
+        return false;
     }
+    // Adds the boxes met in the broadphase walk (each is one collider, met once).
+    void Finish() { hits.insert(hits.end(), boxHits.begin(), boxHits.end()); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = ColliderAt(r.m_collisionObject, child);
@@ -83,7 +157,9 @@ struct PhysicsWorld::AllRays : btCollisionWorld::RayResultCallback {
     }
     LayerMask mask;
     QueryTriggers triggers;
+    btVector3 from, to;
     std::vector<Hit> hits;
+    mutable std::vector<Hit> boxHits;  // needsCollision is const to Bullet
 };
 
 struct PhysicsWorld::SphereContacts : btCollisionWorld::ContactResultCallback {
@@ -145,8 +221,9 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     const glm::vec3 dir = glm::normalize(direction);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * length);
-    ClosestRay result(layerMask, triggers);
+    ClosestRay result(layerMask, triggers, from, to);
     world_->rayTest(from, to, result);
+    result.Finish();
     if (!result.collider) return std::nullopt;
     RaycastHit hit;
     hit.point = ToGlm(from.lerp(to, result.m_closestHitFraction));
@@ -164,8 +241,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     const glm::vec3 dir = glm::normalize(direction);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * length);
-    AllRays result(layerMask, triggers);
+    AllRays result(layerMask, triggers, from, to);
     world_->rayTest(from, to, result);
+    result.Finish();
     std::stable_sort(result.hits.begin(), result.hits.end(),
                      [](const AllRays::Hit& x, const AllRays::Hit& y) { return x.fraction < y.fraction; });
     std::vector<RaycastHit> hits;

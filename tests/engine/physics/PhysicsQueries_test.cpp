@@ -125,6 +125,54 @@ TEST_F(PhysicsQueries, RayLengthOriginAndBadInput) {
     EXPECT_TRUE(world().RaycastAll(glm::vec3(0.0f), glm::vec3(0.0f)).empty());
 }
 
+// Boxes are met exactly where their faces are, turned and scaled: the point, the face's normal
+// and the distance, from every side; rays alongside or short of them miss. The nearest of two
+// boxes on one ray wins whichever was made first, and RaycastAll lists each box once.
+TEST_F(PhysicsQueries, RaysMeetTurnedAndScaledBoxesOnTheirFaces) {
+    // A 2 x 1 x 4 m box at (10, 0, 0), turned 30° about y, its object scaled by 2 on x.
+    GameObject& turned = StaticBox("turned", {10.0f, 0.0f, 0.0f}, glm::vec3(1.0f, 1.0f, 4.0f));
+    turned.transform().SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
+    turned.transform().SetLocalScale({2.0f, 1.0f, 1.0f});
+    world().SyncTransforms();
+    const glm::quat q = turned.transform().rotation();
+    const glm::vec3 centre(10.0f, 0.0f, 0.0f), halfSize(1.0f, 0.5f, 2.0f);
+    struct Case {
+        const char* name;
+        glm::vec3 local;  // the face point aimed at, in the box's unturned frame (scaled)
+        glm::vec3 face;   // its outward normal there, same frame
+    };
+    const Case cases[] = {
+        {"top", {0.3f, halfSize.y, -0.5f}, {0, 1, 0}},
+        {"bottom", {-0.2f, -halfSize.y, 1.0f}, {0, -1, 0}},
+        {"the long side", {halfSize.x, 0.1f, 1.2f}, {1, 0, 0}},
+        {"the far end", {0.4f, -0.2f, -halfSize.z}, {0, 0, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const glm::vec3 point = centre + q * c.local;
+        const glm::vec3 normal = q * c.face;
+        const glm::vec3 dir = glm::normalize(-normal + q * glm::vec3(0.1f, 0.05f, -0.1f));  // a slanted approach
+        const glm::vec3 origin = point - dir * 7.0f;
+        auto hit = world().Raycast(origin, dir, 20.0f);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider->gameObject().name(), "turned");
+        EXPECT_LT(glm::length(hit->point - point), 0.02f);
+        EXPECT_NEAR(hit->distance, 7.0f, 0.02f);
+        EXPECT_GT(glm::dot(hit->normal, normal), 0.999f);
+        EXPECT_FALSE(world().Raycast(origin, dir, 6.9f)) << "short of the face";
+    }
+    // Alongside the top face, just above it: nothing.
+    EXPECT_FALSE(world().Raycast(centre + q * glm::vec3(-5.0f, halfSize.y + 0.05f, 0.0f), q * glm::vec3(1, 0, 0), 20.0f));
+    // A nearer box made later still wins; each box is listed once, nearest first.
+    StaticBox("nearer", {4.0f, 0.0f, 0.0f}, glm::vec3(1.0f));
+    auto first = world().Raycast({0.0f, 0.1f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->collider->gameObject().name(), "nearer");
+    EXPECT_NEAR(first->distance, 3.5f, 1e-3f);
+    EXPECT_EQ(Names(world().RaycastAll({0.0f, 0.1f, 0.0f}, {1.0f, 0.0f, 0.0f})),
+              (std::vector<std::string>{"nearer", "turned"}));
+}
+
 TEST_F(PhysicsQueries, MeshColliderIsHitAndBadMeshesAreRefused) {
     GameObject& ramp = engine.CreateObject("ramp");
     ramp.transform().SetPosition({0.0f, 1.0f, 0.0f});
