@@ -18,9 +18,9 @@ public:
     // Parts with at most this many triangles draw their own mesh at every distance.
     static constexpr std::size_t kMinTriangles = 24;
 
-    // The chain for `mesh`: about 40 % of its triangles once the part covers less than 6 % of
-    // the picture's height, about 15 % below 2 %. Null when the part is too small or
-    // clustering saves nothing.
+    // The chain for `mesh`: clustered into cubes a sixth of its largest side once the part
+    // covers less than 6 % of the picture's height, a third below 2 %. Null when the part is
+    // too small or clustering saves nothing.
     static std::shared_ptr<const engine::LodChain> Simpler(const engine::Mesh& mesh);
 };
 
