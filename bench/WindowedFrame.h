@@ -8,10 +8,11 @@
 //   ui_paint_ms    the interface painted into ImGui's draw lists
 //   ours_ms        the three above: our own code, without any GL call
 //   submit_ms      the scene's GL calls (uploads, shadow and main passes), driver included
-//   ui_submit_ms   ImGui's GL backend, driver included
+//   ui_submit_ms   ImGui's GL backend, driver included (the stretch apart)
 //   swap_ms        SwapBuffers: waiting for the renderer to finish and the copy to the display
-//   blit_ms        at a render scale below 1: stretching the scene's target over the window
-//                  (the rest of Window::BeginFrame and DrawScene beside the renderer's own)
+//   blit_ms        at a render scale below 1: stretching the scene's target over the window, the
+//                  wait for its rasterising included (InterfaceTimes::stretchMs), and the rest of
+//                  Window::BeginFrame and DrawScene beside the renderer's own
 
 #include <benchmark/benchmark.h>
 
@@ -57,7 +58,8 @@ public:
         const engine::SceneRenderer& renderer = window.renderer();
         prepareMs_ += renderer.stats().prepareMs;
         submitMs_ += renderer.stats().submitMs;
-        blitMs_ += Ms(t1, scene) - renderer.stats().prepareMs - renderer.stats().submitMs;
+        blitMs_ += Ms(t1, scene) - renderer.stats().prepareMs - renderer.stats().submitMs +
+                   window.interfaceTimes().stretchMs;
         uiPaintMs_ += window.interfaceTimes().paintMs;
         uiSubmitMs_ += window.interfaceTimes().submitMs;
         ++frames_;

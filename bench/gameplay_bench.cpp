@@ -494,6 +494,41 @@ BENCHMARK(BM_GameplayFrameWindowed)
     ->UseRealTime()
     ->MinTime(10.0);
 
+// The renderer's flush cadence (SceneRenderer::flushTriangles) in one loop: frame after frame
+// in turn without flushes inside the frame and at each cadence, so the host's other load falls
+// on all alike. `ms_N` is the average wall-clock frame at N triangles between flushes (0: none).
+void BM_GameplayFlushWindowed(benchmark::State& state) {
+    WindowedRun& run = Windowed();
+    if (!run.error.empty()) {
+        state.SkipWithError(run.error.c_str());
+        return;
+    }
+    Controller::SetQuality(static_cast<Constants::Quality>(state.range(0)));
+    if (GameController* game = GameController::SharedController()) game->ChangeQuality(true);
+    constexpr int kCadences[] = {0, 4000, 8000, 16000};
+    constexpr int kCount = static_cast<int>(std::size(kCadences));
+    double ms[kCount] = {};
+    long frames[kCount] = {};
+    Session& session = run.session;
+    engine::SceneRenderer& renderer = run.window.renderer();
+    const int shipped = renderer.flushTriangles;
+    benchkit::WindowedFrames played;
+    for (int i = 0; i < 60; ++i) played.Frame(session.engine(), run.window, [&session] { session.Frame(); });
+    long n = 0;
+    for (auto _ : state) {
+        const int k = static_cast<int>(n++ % kCount);
+        renderer.flushTriangles = kCadences[k];
+        const benchkit::Steady::time_point t0 = benchkit::Steady::now();
+        played.Frame(session.engine(), run.window, [&session] { session.Frame(); });
+        ms[k] += benchkit::Ms(t0, benchkit::Steady::now());
+        ++frames[k];
+    }
+    renderer.flushTriangles = shipped;
+    for (int k = 0; k < kCount; ++k)
+        state.counters["ms_" + std::to_string(kCadences[k])] = frames[k] > 0 ? ms[k] / static_cast<double>(frames[k]) : 0.0;
+}
+BENCHMARK(BM_GameplayFlushWindowed)->ArgName("quality")->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(10.0);
+
 // What llvmpipe needs for High's triangles with nothing of ours in the way (as the render
 // benchmark's floor): as many terrain triangles, pre-transformed into one vertex buffer,
 // positions only, one colour, one draw, seen from where the game's camera last stood.

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "support/EngineFixture.h"
 #include "world/models/HorseSkins.h"
 #include "world/models/ModelKit.h"
+#include "world/models/PartDetail.h"
 
 using namespace velmora;
 
@@ -176,6 +180,54 @@ TEST_F(ModelMeshes, SceneryDrawsWithTheOneMeshAndMaterialTheWorldInstances) {
     }
     EXPECT_FALSE(Kit().SceneryMesh(ModelId::Horse));
     EXPECT_FALSE(Kit().SceneryMesh(ModelId::Count));
+}
+
+// Creatures, the horse and its kin are hierarchies of part meshes; far away each part draws
+// a clustered copy with fewer triangles, the parts sharing a mesh share its chain, and a
+// built model's renderers carry the recipe's chains.
+TEST_F(ModelMeshes, AnimatedModelsGetSimplerPartsForFarAway) {
+    const ModelCategory animated[] = {ModelCategory::Horse, ModelCategory::Family, ModelCategory::Creature,
+                                      ModelCategory::Clan, ModelCategory::Boss, ModelCategory::SuperBoss};
+    int checked = 0;
+    for (const auto& e : ModelCatalog::All()) {
+        if (std::find(std::begin(animated), std::end(animated), e.category) == std::end(animated)) continue;
+        SCOPED_TRACE(e.key);
+        const auto recipe = Kit().Recipe(e.id);
+        std::size_t full = 0, coarsest = 0;
+        std::map<const engine::Mesh*, const engine::LodChain*> chainOf;
+        for (const auto& j : recipe->joints()) {
+            if (!j.mesh) continue;
+            full += j.mesh->triangleCount();
+            const auto [it, fresh] = chainOf.try_emplace(j.mesh.get(), j.lods.get());
+            EXPECT_EQ(it->second, j.lods.get()) << "parts with one mesh share one chain: " << j.path;
+            if (!j.lods) {
+                EXPECT_LE(j.mesh->triangleCount(), PartDetail::kMinTriangles) << j.path << " has no simpler copy";
+                coarsest += j.mesh->triangleCount();
+                continue;
+            }
+            std::size_t last = j.mesh->triangleCount();
+            float threshold = 1.0f;
+            for (const auto& level : j.lods->levels) {
+                EXPECT_LT(level.mesh->triangleCount(), last) << j.path;
+                EXPECT_LT(level.screenHeight, threshold) << j.path;
+                EXPECT_TRUE(j.mesh->bounds().Contains(level.mesh->bounds().center())) << j.path;
+                last = level.mesh->triangleCount();
+                threshold = level.screenHeight;
+            }
+            coarsest += last;
+        }
+        EXPECT_LT(coarsest * 2, full) << "far away the model should draw under half its triangles";
+
+        engine::GameObject& model = Kit().Build(engine, e.id);
+        for (const engine::Renderer* r : model.GetComponentsInChildren<engine::Renderer>(true)) {
+            const auto it = chainOf.find(r->mesh().get());
+            ASSERT_NE(it, chainOf.end()) << r->gameObject().name();
+            EXPECT_EQ(r->lods.get(), it->second) << r->gameObject().name();
+        }
+        engine.Destroy(model);
+        ++checked;
+    }
+    EXPECT_GE(checked, 20);
 }
 
 TEST_F(ModelMeshes, AnIdOutsideTheCatalogueBuildsAnEmptyObject) {

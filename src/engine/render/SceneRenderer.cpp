@@ -92,6 +92,7 @@ void SceneRenderer::Render(Engine& engine, int width, int height) {
     const auto start = std::chrono::steady_clock::now();
     stats_ = {};
     ++frame_;
+    sentSinceFlush_ = 0;
     width = std::max(1, width);
     height = std::max(1, height);
     GLint target = 0;
@@ -434,6 +435,7 @@ void SceneRenderer::DrawShadowPass() {
         b.mesh->DrawInstanced(b.count);
         ++stats_.shadowDrawCalls;
         stats_.shadowTriangles += b.mesh->triangleCount() * b.count;
+        CountSent(b.mesh->triangleCount() * b.count);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -460,7 +462,16 @@ void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool transpar
         b.mesh->DrawInstanced(b.count);
         ++stats_.drawCalls;
         stats_.triangles += b.mesh->triangleCount() * b.count;
+        CountSent(b.mesh->triangleCount() * b.count);
     }
+}
+
+void SceneRenderer::CountSent(int triangles) {
+    sentSinceFlush_ += triangles;
+    if (flushTriangles <= 0 || sentSinceFlush_ < flushTriangles) return;
+    glFlush();
+    sentSinceFlush_ = 0;
+    ++stats_.flushes;
 }
 
 void SceneRenderer::SetMaterial(const Material& material) {

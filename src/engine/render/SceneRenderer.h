@@ -49,6 +49,7 @@ struct RenderStats {
     int particles = 0;
     int simplified = 0;       // drawn renderers (view or shadow) at a simpler level of detail
     int thinned = 0;          // thinnable renderers left out by the detail's density or distance
+    int flushes = 0;          // glFlush calls inside the frame (see flushTriangles)
     double prepareMs = 0.0;   // gathering, culling, sorting and batching (no GL calls)
     double submitMs = 0.0;    // issuing the GL commands (the driver's own work included)
 };
@@ -80,6 +81,11 @@ public:
     float shadowCasterReach = 80.0f; // metres beyond that, towards the sun, that still cast
     int maxPointLights = 8;          // nearest to the camera win
     bool cullBackFaces = true;       // meshes wind counter-clockwise about their outward normals
+    // Triangles handed to the driver between two flushes inside a pass; 0: only the swap (or a
+    // read of the target) flushes. A driver that rasterises on threads of its own (llvmpipe)
+    // starts on what it holds at a flush while the rest is still being sent, instead of
+    // sending the whole frame first and rasterising it after.
+    int flushTriangles = 16000;
 
 private:
     struct DrawItem {
@@ -134,6 +140,7 @@ private:
     void AddLensFlares(Engine& engine, const FrameView& frame);  // a glow per lens flare, with the particles
     void EndFrame();
     void DrawBatches(const std::vector<Batch>& batches, bool transparent);
+    void CountSent(int triangles);  // flushes once flushTriangles have gone since the last
     void SetMaterial(const Material& material);
 
     Shader meshShader_;
@@ -148,6 +155,7 @@ private:
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;  // InstanceData the buffer holds
     std::int64_t frame_ = 0;
+    int sentSinceFlush_ = 0;  // triangles drawn since the last flush
     std::unique_ptr<Material> defaultMaterial_;  // for renderers with an empty first slot
 
     // Per-frame lists, kept to reuse their memory.

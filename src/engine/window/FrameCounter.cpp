@@ -60,7 +60,7 @@ FrameSample FrameCounter::Sample(double frameMs, double engineMs, double sceneMs
     FrameSample s;
     s.frameMs = frameMs;
     s.oursMs = engineMs + scene.prepareMs + interface.paintMs;
-    s.driverMs = std::max(0.0, sceneMs - scene.prepareMs) + interface.submitMs + swapMs;
+    s.driverMs = std::max(0.0, sceneMs - scene.prepareMs) + interface.stretchMs + interface.submitMs + swapMs;
     s.triangles = scene.triangles + scene.shadowTriangles;
     s.drawCalls = scene.drawCalls + scene.shadowDrawCalls;
     return s;

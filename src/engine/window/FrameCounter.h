@@ -37,7 +37,8 @@ public:
     // --- operations (the frame loop) ---
     void Record(const FrameSample& sample);
     // The sample of a windowed frame from its parts: `sceneMs` is all of Window::BeginFrame and
-    // DrawScene (the renderer's preparation, its GL calls and a scaled scene's stretch).
+    // DrawScene (the renderer's preparation and its GL calls); a scaled scene's stretch comes in
+    // `interface` (InterfaceTimes::stretchMs).
     static FrameSample Sample(double frameMs, double engineMs, double sceneMs, double swapMs, const RenderStats& scene,
                               const InterfaceTimes& interface);
     void Toggle() { shown = !shown; }

@@ -310,6 +310,7 @@ void Window::PollEvents(Engine& engine) {
 void Window::BeginFrame() {
     if (!window_) return;
     ++frame_;
+    stretchPending_ = false;  // a scene drawn and never shown
     UpdateSize();
     scene_ = glm::clamp(glm::ivec2(glm::round(glm::vec2(drawable_) * scale_)), (drawable_ + 3) / 4, drawable_);
     sceneOffscreen_ = scene_ != drawable_ && sceneTarget_->Resize(scene_.x, scene_.y);
@@ -321,13 +322,34 @@ void Window::DrawScene(Engine& engine) {
     if (sceneOffscreen_) sceneTarget_->Bind();
     else glBindFramebuffer(GL_FRAMEBUFFER, 0);
     renderer_->Render(engine, scene_.x, scene_.y);
-    if (sceneOffscreen_) sceneTarget_->BlitTo(0, drawable_.x, drawable_.y);
+    interfaceTimes_.stretchMs = 0.0;
+    if (sceneOffscreen_) {
+        // The stretch reads the whole scene, so a driver that rasterises on threads of its
+        // own must finish it first. Started now, it rasterises while the interface is being
+        // painted; the stretch waits for it as late as it can (StretchScene).
+        glFlush();
+        stretchPending_ = true;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawable_.x, drawable_.y);
 }
 
+void Window::StretchScene() {
+    if (!stretchPending_) return;
+    stretchPending_ = false;
+    const auto start = std::chrono::steady_clock::now();
+    sceneTarget_->BlitTo(0, drawable_.x, drawable_.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawable_.x, drawable_.y);
+    interfaceTimes_.stretchMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 void Window::DrawInterface(Engine& engine) {
-    if (!window_ || !imgui_) return;
+    if (!window_) return;
+    if (!imgui_) {
+        StretchScene();
+        return;
+    }
     ui::Interface& ui = ui::Interface::Of(engine);
     // Installed once per interface and window: the lookup reads spriteSource at each call.
     if (spriteSource) {
@@ -344,11 +366,13 @@ void Window::DrawInterface(Engine& engine) {
         DrawFrameCounter(counter->Text());
     ImGui::Render();
     const Steady::time_point painted = Steady::now();
+    StretchScene();
+    const Steady::time_point stretched = Steady::now();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawable_.x, drawable_.y);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     interfaceTimes_.paintMs = std::chrono::duration<double, std::milli>(painted - start).count();
-    interfaceTimes_.submitMs = std::chrono::duration<double, std::milli>(Steady::now() - painted).count();
+    interfaceTimes_.submitMs = std::chrono::duration<double, std::milli>(Steady::now() - stretched).count();
 }
 
 void Window::DrawFrameCounter(const std::string& text) {
@@ -361,18 +385,20 @@ void Window::DrawFrameCounter(const std::string& text) {
 
 void Window::Present() {
     if (!window_) return;
+    StretchScene();  // a frame presented without its interface
     SDL_GL_SwapWindow(window_);
     if (frame_ % 300 == 0 && sprites_) sprites_->Trim(frame_);
 }
 
-Texture Window::Capture() const {
+Texture Window::Capture() {
     if (!window_) return {};
+    StretchScene();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     return Screenshot::Capture(drawable_.x, drawable_.y);
 }
 
-bool Window::SaveScreenshot(const std::string& path, std::string* error) const {
+bool Window::SaveScreenshot(const std::string& path, std::string* error) {
     if (!window_) {
         if (error) *error = "no window is open; no screenshot written to " + path;
         return false;

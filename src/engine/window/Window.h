@@ -12,9 +12,11 @@
 //     window.PollEvents(engine);      // events → Input, the interface, quit and focus
 //     engine.Frame();                 // the game runs
 //     window.BeginFrame();            // picks the scene's size and target
-//     window.DrawScene(engine);       // 3D scene from Camera::Main, scaled to the window
+//     window.DrawScene(engine);       // 3D scene from Camera::Main, at the scene's size
 //     window.DrawInterface(engine);   // ImGui: ui::Interface::Draw at window resolution, and the
-//                                     // frame counter (FrameCounter) when it is shown
+//                                     // frame counter (FrameCounter) when it is shown; a scaled
+//                                     // scene is stretched over the window once the interface
+//                                     // is painted, just before it is drawn
 //     window.SaveScreenshot(path);    // optional: the finished frame as a PNG
 //     window.Present();               // swap (waits for vsync when it is on)
 //
@@ -56,6 +58,10 @@ struct WindowOptions {
 struct InterfaceTimes {
     double paintMs = 0.0;   // ui::Interface::Draw and ImGui building its draw lists (no GL)
     double submitMs = 0.0;  // ImGui's GL backend issuing them (the driver's own work included)
+    // Stretching a scene drawn below the window's size over the window, just before the
+    // interface's GL calls: the driver finishing the scene's rasterising and the copy. 0 at
+    // full size.
+    double stretchMs = 0.0;
 };
 
 class Window {
@@ -81,8 +87,8 @@ public:
     void Present();
 
     // --- screenshots: after DrawInterface (or DrawScene), before Present ---
-    Texture Capture() const;  // the window's pixels, rows from the top
-    bool SaveScreenshot(const std::string& path, std::string* error = nullptr) const;
+    Texture Capture();  // the window's pixels, rows from the top
+    bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
 
     // --- size and scale ---
     glm::ivec2 drawableSize() const { return drawable_; }  // window pixels
@@ -115,6 +121,9 @@ private:
     void CloseController(std::int32_t instanceId);
     void InitInterface(const WindowOptions& options);
     void DrawFrameCounter(const std::string& text);  // in the top-left corner, over everything
+    // Stretches this frame's scaled scene over the window, once, before anything is drawn
+    // over it or read back (DrawInterface, Capture, Present).
+    void StretchScene();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;     // SDL_GLContext
@@ -129,6 +138,7 @@ private:
     glm::ivec2 scene_{0};
     glm::vec2 scale_{1.0f};       // scene size over window size
     bool sceneOffscreen_ = false; // this frame's scene goes through sceneTarget_
+    bool stretchPending_ = false; // drawn into sceneTarget_, not yet stretched over the window
     bool fullscreen_ = false;
     std::int64_t frame_ = 0;
     InterfaceTimes interfaceTimes_;

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <functional>
+#include <unordered_map>
 #include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -14,6 +15,7 @@
 #include "engine/graphics/ParticleEmitter.h"
 #include "world/models/HorseSkins.h"
 #include "world/models/MaterialMirror.h"
+#include "world/models/PartDetail.h"
 
 namespace velmora {
 
@@ -64,8 +66,21 @@ std::shared_ptr<const ModelRecipe> ModelKit::Recipe(ModelId id) {
     return recipes_.Get(entry->key, [&] {
         auto recipe = std::make_shared<ModelRecipe>(entry->key);
         entry->build(assets_, *recipe);
+        AddPartDetail(*recipe);
         return std::shared_ptr<const ModelRecipe>(std::move(recipe));
     });
+}
+
+void ModelKit::AddPartDetail(ModelRecipe& recipe) {
+    // Parts sharing a mesh (a creature's four legs) share its chain too.
+    std::unordered_map<const engine::Mesh*, std::shared_ptr<const engine::LodChain>> made;
+    for (std::size_t i = 0; i < recipe.joints().size(); ++i) {
+        ModelRecipe::Joint& j = recipe.joint(static_cast<int>(i));
+        if (!j.mesh) continue;
+        auto [it, fresh] = made.try_emplace(j.mesh.get());
+        if (fresh) it->second = PartDetail::Simpler(*j.mesh);
+        j.lods = it->second;
+    }
 }
 
 void ModelKit::Prepare() {
@@ -126,6 +141,7 @@ engine::GameObject& ModelKit::Build(engine::Engine& engine, ModelId id, const Op
             case MaterialRole::Flame: slots = {mats.flame}; break;
         }
         engine::Renderer& renderer = o.AddComponent<engine::Renderer>(j.mesh, std::move(slots));
+        renderer.lods = j.lods;
         renderer.castShadows = j.castShadows && j.role != MaterialRole::Flame;
         renderers[i] = &renderer;
     }

@@ -118,6 +118,8 @@ private:
     struct Materials;
     Materials MaterialsFor(const ModelCatalog::Entry& entry, const ModelRecipe& recipe, int skin);
     static engine::Aabb BoundsOf(const ModelRecipe& recipe, bool bodyOnly, bool withRootScale);
+    // Gives every part mesh of a fresh recipe its simpler stand-ins (PartDetail).
+    static void AddPartDetail(ModelRecipe& recipe);
 
     // The recipe cache is made first, so a purge of unused assets drops recipes before the
     // meshes they held, freeing both in one pass.

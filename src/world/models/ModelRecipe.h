@@ -17,6 +17,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/animation/AnimationClip.h"
+#include "engine/graphics/LodChain.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/ParticleEmitter.h"
 #include "packages/effects/ParticlePresets.h"
@@ -45,6 +46,7 @@ public:
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
         std::shared_ptr<const engine::Mesh> mesh;  // none: an empty pivot or marker
+        std::shared_ptr<const engine::LodChain> lods;  // simpler meshes for far away; null: mesh everywhere
         MaterialRole role = MaterialRole::Plain;
         bool active = true;              // false: the child starts switched off (a burst shown later)
         bool castShadows = true;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
 #include "packages/effects/ParticlePresets.h"
 #include "packages/skyclock/LightningStrike.h"
 #include "packages/skyclock/SkyClock.h"
@@ -156,6 +158,37 @@ TEST_F(RenderDisplaySceneTest, RenderScaleKeepsAFullSizePictureOfTheSameScene) {
         SCOPED_TRACE(r.name);
         EXPECT_LT(ColorDistance(MeanColor(half, r.x0, r.y0, r.x1, r.y1), MeanColor(full, r.x0, r.y0, r.x1, r.y1)), 0.05f);
     }
+}
+
+// A scene drawn below the window's size is stretched over all of the window, whatever the
+// window held before: both of its buffers are filled with magenta first.
+TEST_F(RenderDisplaySceneTest, AScaledSceneFillsTheWholeWindow) {
+    KnownScene();
+    const engine::Texture full = Frame();
+    const float scales[] = {0.5f, 0.75f};
+    for (float scale : scales) {
+        SCOPED_TRACE(scale);
+        for (int i = 0; i < 2; ++i) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            window.Present();
+        }
+        window.SetRenderScale(scale);
+        const engine::Texture scaled = Frame();
+        ASSERT_EQ(scaled.width, kWidth);
+        ASSERT_EQ(scaled.height, kHeight);
+        EXPECT_LT(window.sceneSize().x, kWidth);
+        constexpr int kCells = 6;
+        for (int cy = 0; cy < kCells; ++cy)
+            for (int cx = 0; cx < kCells; ++cx) {
+                const float x0 = static_cast<float>(cx) / kCells, y0 = static_cast<float>(cy) / kCells;
+                const float x1 = x0 + 1.0f / kCells, y1 = y0 + 1.0f / kCells;
+                EXPECT_LT(ColorDistance(MeanColor(scaled, x0, y0, x1, y1), MeanColor(full, x0, y0, x1, y1)), 0.06f)
+                    << "cell " << cx << ", " << cy << " from the top left";
+            }
+    }
+    window.SetRenderScale(1.0f);
 }
 
 TEST_F(RenderDisplaySceneTest, RequestedSceneSizesAreClampedToAQuarterUpToTheWindow) {
