@@ -132,10 +132,11 @@ function(velmora_embed_files target header namespace)
 endfunction()
 
 # velmora_test_costs(NAME SECONDS [NAME SECONDS ...]): tests of this folder that take long, with
-# about how many seconds each takes on the debug build. CTest starts the costliest tests first,
-# from the times it recorded in earlier runs; a fresh build has none, and these keep the longest
-# from starting last and leaving the other cores idle while they end. Once CTest has its own
-# times it uses those. Call after velmora_tests; CTest ignores a name that is no test.
+# about how many seconds each takes on the debug build (two cores, three tests at once). CTest
+# starts the costliest tests first, from the times it recorded in earlier runs; a fresh build
+# has none, and these keep the longest from starting last and leaving the other cores idle
+# while they end. Once CTest has its own times it uses those. Call after velmora_tests; CTest
+# ignores a name that is no test.
 function(velmora_test_costs)
   set(file ${CMAKE_CURRENT_BINARY_DIR}/test_costs.cmake)
   set(text "")
