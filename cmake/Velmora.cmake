@@ -1,6 +1,8 @@
 # Shared build rules: every library, program and test of ours goes through these,
 # so warnings and sanitizers are set in one place.
 
+find_program(VELMORA_LLD ld.lld DOC "lld, the linker for our programs when found")
+
 function(velmora_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
   if(VELMORA_WERROR)
@@ -10,6 +12,11 @@ function(velmora_options target)
   # about a third of the size on disk, and debuggers and sanitizer reports read it as before.
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
   target_link_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
+  # lld links a sanitized debug test program in about half the processor time of the default
+  # linker (7 s against 16 s for the largest); scripts/setup installs it.
+  if(VELMORA_LLD)
+    target_link_options(${target} PRIVATE -fuse-ld=lld)
+  endif()
   if(VELMORA_FUZZ)
     # Coverage for libFuzzer in every library; the fuzz targets add the fuzzer's main.
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -122,4 +129,21 @@ function(velmora_embed_files target header namespace)
     VERBATIM)
   target_sources(${target} PRIVATE ${output})
   target_include_directories(${target} PRIVATE ${root})
+endfunction()
+
+# velmora_test_costs(NAME SECONDS [NAME SECONDS ...]): tests of this folder that take long, with
+# about how many seconds each takes on the debug build (two cores, three tests at once). CTest
+# starts the costliest tests first, from the times it recorded in earlier runs; a fresh build
+# has none, and these keep the longest from starting last and leaving the other cores idle
+# while they end. Once CTest has its own times it uses those. Call after velmora_tests; CTest
+# ignores a name that is no test.
+function(velmora_test_costs)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/test_costs.cmake)
+  set(text "")
+  while(ARGN)
+    list(POP_FRONT ARGN test seconds)
+    string(APPEND text "set_tests_properties(\"${test}\" PROPERTIES COST ${seconds})\n")
+  endwhile()
+  file(WRITE ${file} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
