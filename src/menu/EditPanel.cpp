@@ -25,14 +25,7 @@ bool EditPanel::SetMaterial(int index) {
         return false;
     }
     const MaterialCollection& m = mats[static_cast<std::size_t>(index)];
-    if (engine::Renderer* body = avatarRenderer.mainRenderer.Get()) {
-        body->SetMaterial(0, m.bodyMat);
-        body->SetMaterial(1, m.wingsMat);
-    }
-    if (engine::Renderer* wings = avatarRenderer.wingsRenderer.Get()) {
-        wings->SetMaterial(0, m.wingsMat);
-        wings->SetMaterial(1, m.bodyMat);
-    }
+    avatarRenderer.Wear(m);
     shownIndex = index;
     return true;
 }

@@ -686,14 +686,7 @@ void OrvPlayer::UpdateMaterial() {
         return;
     }
     const MaterialCollection& m = mats[static_cast<std::size_t>(index)];
-    if (engine::Renderer* body = myRenderer.mainRenderer.Get()) {
-        body->SetMaterial(0, m.bodyMat);
-        body->SetMaterial(1, m.wingsMat);
-    }
-    if (engine::Renderer* wings = myRenderer.wingsRenderer.Get()) {
-        wings->SetMaterial(0, m.wingsMat);
-        wings->SetMaterial(1, m.bodyMat);
-    }
+    myRenderer.Wear(m);
 }
 
 void OrvPlayer::PlayRunningSound(bool isFlying) {

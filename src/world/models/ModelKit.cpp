@@ -257,13 +257,7 @@ bool ModelKit::ApplySkin(engine::GameObject& model, int index) const {
         return false;
     }
     const MaterialCollection& m = skins_[static_cast<std::size_t>(index)];
-    engine::Renderer* main = mirror->sources.mainRenderer.Get();
-    main->SetMaterial(0, m.bodyMat);
-    main->SetMaterial(1, m.wingsMat);
-    if (engine::Renderer* wings = mirror->sources.wingsRenderer.Get()) {
-        wings->SetMaterial(0, m.wingsMat);
-        wings->SetMaterial(1, m.bodyMat);
-    }
+    mirror->sources.Wear(m);
     mirror->Sync();
     return true;
 }
