@@ -51,6 +51,7 @@ class btSphereShape;
 namespace engine {
 
 class Collider;
+class DynamicsWorld;
 class Engine;
 class GameObject;
 class Rigidbody;
@@ -96,7 +97,7 @@ public:
     std::size_t awakeBodyCount() const { return awake_.size(); }  // bodies that moved in the last step
     std::size_t contactCount() const { return contacts_.contacts().size(); }  // touching collider pairs
     int stepCount() const { return step_; }
-    btDiscreteDynamicsWorld& bullet() { return *world_; }
+    btDiscreteDynamicsWorld& bullet();
 
 private:
     friend class Collider;
@@ -159,7 +160,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<DynamicsWorld> world_;
     std::unique_ptr<PairFilter> filter_;
     std::unique_ptr<btSphereShape> querySphere_;
     std::unique_ptr<btCollisionObject> queryObject_;
