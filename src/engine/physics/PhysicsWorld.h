@@ -26,6 +26,7 @@
 // PhysicsQueries.cpp (rays and overlaps).
 
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -51,6 +52,7 @@ class btSphereShape;
 namespace engine {
 
 class Collider;
+class Component;
 class DynamicsWorld;
 class Engine;
 class GameObject;
@@ -179,6 +181,14 @@ private:
     std::vector<Rigidbody*> nested_;        // dynamic bodies below another body
     std::vector<Rigidbody*> frozenMoved_;   // bodies held static, awake for one step after a move
     ContactTracker contacts_;               // touching pairs and their reports
+    // The receiving components of each delivery in progress (a hook may end contacts, which
+    // delivers inside a delivery): one list per depth, kept so a step allocates nothing.
+    struct Receivers {
+        std::vector<Component*> found;
+        std::vector<Ref<Component>> refs;
+    };
+    std::deque<Receivers> receivers_;  // a deque: growing it keeps the outer levels in place
+    std::size_t deliveryDepth_ = 0;
     std::uint64_t nextColliderId_ = 1;
     int step_ = 0;                          // physics steps taken
     bool flushing_ = false;
