@@ -67,9 +67,14 @@ public:
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        GetComponents(out);
+        return out;
+    }
+    // The same into `out` (emptied first), for a per-frame pass that keeps its list.
+    template <class T> void GetComponents(std::vector<T*>& out) const {
+        out.clear();
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) out.push_back(t);
-        return out;
     }
     // Depth first, this object first; inactive objects are skipped unless asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {

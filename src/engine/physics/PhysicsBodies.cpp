@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsObjects.h"
@@ -117,7 +118,7 @@ void PhysicsWorld::Attach(Collider& c) {
 
 void PhysicsWorld::MarkStaticMoved(Collider& c) {
     if (!c.object_) return;
-    c.object_->setActivationState(ACTIVE_TAG);
+    world_->WakeFixed(*c.object_);
     if (std::find(movedStatics_.begin(), movedStatics_.end(), &c) == movedStatics_.end()) movedStatics_.push_back(&c);
 }
 

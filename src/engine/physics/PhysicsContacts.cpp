@@ -129,11 +129,19 @@ void PhysicsWorld::Deliver(const ContactTracker::Event& e, bool sideA) {
     collision.relativeSpeed = k.relativeSpeed;
     collision.point = k.point;
     collision.normal = sideA ? k.normal : -k.normal;
+    if (receivers_.size() <= deliveryDepth_) receivers_.resize(deliveryDepth_ + 1);
+    Receivers& listed = receivers_[deliveryDepth_];
+    ++deliveryDepth_;
+    struct Leave {
+        std::size_t& depth;
+        ~Leave() { --depth; }
+    } leave{deliveryDepth_};
     for (GameObject* object : receivers) {
         if (!object || object->isDestroyed() || !object->activeInHierarchy()) continue;
-        std::vector<Ref<Component>> components;
-        for (Component* c : object->GetComponents<Component>()) components.emplace_back(c);
-        for (const Ref<Component>& ref : components) {
+        // Who hears it is settled first: components a hook adds hear the next report.
+        object->GetComponents(listed.found);
+        listed.refs.assign(listed.found.begin(), listed.found.end());
+        for (const Ref<Component>& ref : listed.refs) {
             Component* c = ref.Get();
             if (!c) continue;
             if (k.trigger) {

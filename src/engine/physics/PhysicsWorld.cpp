@@ -10,6 +10,7 @@
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsObjects.h"
@@ -105,8 +106,7 @@ PhysicsWorld::PhysicsWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get())),
+      world_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get())),
       filter_(std::make_unique<PairFilter>()),
       querySphere_(std::make_unique<btSphereShape>(1.0f)),
       queryObject_(std::make_unique<btCollisionObject>()) {
@@ -121,6 +121,8 @@ PhysicsWorld::PhysicsWorld()
     gCompoundCompoundChildShapePairCallback = &ChildShapesCollide;
     queryObject_->setCollisionShape(querySphere_.get());
 }
+
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return *world_; }
 
 PhysicsWorld::~PhysicsWorld() {
     // The engine disables every component before its systems go; this only guards a world

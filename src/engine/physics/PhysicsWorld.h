@@ -26,6 +26,7 @@
 // PhysicsQueries.cpp (rays and overlaps).
 
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -51,6 +52,8 @@ class btSphereShape;
 namespace engine {
 
 class Collider;
+class Component;
+class DynamicsWorld;
 class Engine;
 class GameObject;
 class Rigidbody;
@@ -96,7 +99,7 @@ public:
     std::size_t awakeBodyCount() const { return awake_.size(); }  // bodies that moved in the last step
     std::size_t contactCount() const { return contacts_.contacts().size(); }  // touching collider pairs
     int stepCount() const { return step_; }
-    btDiscreteDynamicsWorld& bullet() { return *world_; }
+    btDiscreteDynamicsWorld& bullet();
 
 private:
     friend class Collider;
@@ -159,7 +162,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<DynamicsWorld> world_;
     std::unique_ptr<PairFilter> filter_;
     std::unique_ptr<btSphereShape> querySphere_;
     std::unique_ptr<btCollisionObject> queryObject_;
@@ -178,6 +181,14 @@ private:
     std::vector<Rigidbody*> nested_;        // dynamic bodies below another body
     std::vector<Rigidbody*> frozenMoved_;   // bodies held static, awake for one step after a move
     ContactTracker contacts_;               // touching pairs and their reports
+    // The receiving components of each delivery in progress (a hook may end contacts, which
+    // delivers inside a delivery): one list per depth, kept so a step allocates nothing.
+    struct Receivers {
+        std::vector<Component*> found;
+        std::vector<Ref<Component>> refs;
+    };
+    std::deque<Receivers> receivers_;  // a deque: growing it keeps the outer levels in place
+    std::size_t deliveryDepth_ = 0;
     std::uint64_t nextColliderId_ = 1;
     int step_ = 0;                          // physics steps taken
     bool flushing_ = false;

@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsObjects.h"

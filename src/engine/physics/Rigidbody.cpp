@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

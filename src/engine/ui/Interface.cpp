@@ -74,6 +74,7 @@ struct Walker {
     using Laid = std::vector<std::pair<Widget*, Rect>>;
     Laid& out;
     float scale;
+    std::vector<Widget*> widgets{};  // one object's, reused down the walk
 
     // `frame` is the object's parent's frame, or the canvas's own for the root.
     void Walk(const GameObject& object, const RectTransform::Placement& parentFrame, bool root) {
@@ -82,7 +83,8 @@ struct Walker {
         if (!root)
             if (const RectTransform* rt = object.GetComponent<RectTransform>()) frame = rt->PlaceUnder(parentFrame);
         const Rect rect = frame.CanvasRect().Scaled(scale);
-        for (Widget* w : object.GetComponents<Widget>())
+        object.GetComponents(widgets);
+        for (Widget* w : widgets)
             if (w->enabled()) out.push_back({w, rect});
         for (const GameObject* child : object.children()) Walk(*child, frame, false);
     }

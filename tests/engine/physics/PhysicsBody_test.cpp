@@ -191,6 +191,25 @@ TEST_F(PhysicsBody, KinematicBodyMovedByItsTransformPushesDynamicBodies) {
     EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.1f);
 }
 
+// A kinematic body moved by code has the speed of that move: a crate resting on a platform is
+// carried along by friction, not left behind while the platform slides out from under it.
+TEST_F(PhysicsBody, CrateRidesAKinematicPlatformMovedByCode) {
+    GameObject& platform = engine.CreateObject("platform");
+    platform.transform().SetPosition({0.0f, 0.0f, 0.0f});
+    platform.AddComponent<Rigidbody>().SetKinematic(true);
+    platform.AddComponent<BoxCollider>(glm::vec3(20.0f, 1.0f, 20.0f));
+    GameObject& crate = DynamicBox("crate", {0.0f, 1.0f, 0.0f});
+    Steps(25);  // settled on top
+    const float startX = crate.transform().position().x;
+    for (int i = 1; i <= 100; ++i) {
+        platform.transform().SetPosition({0.02f * static_cast<float>(i), 0.0f, 0.0f});  // 1 m/s
+        Steps(1);
+    }
+    // Two metres under it; friction keeps the crate within a few centimetres of that.
+    EXPECT_NEAR(crate.transform().position().x - startX, 2.0f, 0.1f);
+    EXPECT_NEAR(crate.transform().position().y, 1.0f, 0.05f);
+}
+
 TEST_F(PhysicsBody, PosesSynchroniseBothWays) {
     StaticBox("ground");
     // The shape sits 1 m above the object's origin: the object's pose is what is written back.

@@ -244,6 +244,29 @@ TEST_F(PhysicsContacts, HandlerRemovingTheOtherColliderKeepsReportsBalanced) {
     EXPECT_EQ(Count("box exit ground"), Count("box enter ground"));
 }
 
+// The Exit a handler causes goes out while the Enter is still on its way: to the rest of the
+// handler's object and to the body's object above it. Each delivery keeps its own list of who
+// hears it, so the part's recorder, after the handler, still hears the Enter.
+TEST_F(PhysicsContacts, ReportsCausedInsideAReportReachTheirOwnListeners) {
+    GameObject& box = engine.CreateObject("box");
+    box.transform().SetPosition({0.0f, 1.0f, 0.0f});
+    box.AddComponent<Rigidbody>();
+    box.AddComponent<ContactRecorder>(&log);
+    std::vector<std::string> more;  // more listeners above than on the part
+    for (int i = 0; i < 4; ++i) box.AddComponent<ContactRecorder>(&more);
+    GameObject& part = engine.CreateObject("part", &box);
+    part.AddComponent<BoxCollider>(glm::vec3(1.0f));
+    part.AddComponent<Remover>();
+    part.AddComponent<ContactRecorder>(&log);
+    GameObject& ground = StaticBox("ground");
+    ground.AddComponent<ContactRecorder>(&log);
+    Steps(60);
+    const std::vector<std::string> expected = {"part exit ground", "box exit ground", "part enter ground",
+                                               "box enter ground"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(more.size(), 8u);
+}
+
 TEST_F(PhysicsContacts, ChangingLayerEndsContactsAndFiltersNewOnes) {
     const int enemy = Layers::NameToLayer("Enemy");
     const int dead = Layers::NameToLayer("EnemyDead");

@@ -1,0 +1,48 @@
+#pragma once
+// Bullet's dynamics world, with its per-step passes over every collision object narrowed to
+// the objects that can move. The island holds thousands of fixed colliders that never change
+// between steps; Bullet's own passes visit each of them every step to skip it.
+//
+// What moves: every rigid body (whatever its flags), every object that is neither a rigid body
+// nor fixed (the triggers that ride on bodies), and the fixed colliders woken for one step with
+// WakeFixed because they were moved or made. The passes visit exactly the objects Bullet's own
+// would act on, in the same order, so a step gives the same answer to the last bit. Narrowed:
+// the bounds pass, the kinematic bodies' speeds, and the islands' two passes (which mark every
+// fixed object as in no island; a fixed collider gets that mark once, when it is added).
+
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+namespace engine {
+
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* configuration);
+
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+    void removeCollisionObject(btCollisionObject* object) override;
+
+    // Wakes a fixed collider for the next step, so that step brings its bounds up to date (it
+    // is put back to sleep by whoever woke it).
+    void WakeFixed(btCollisionObject& object);
+
+    void updateAabbs() override;                          // active objects among those that move
+    void saveKinematicState(btScalar timeStep) override;  // kinematic bodies only
+
+    // Every rigid body and every object neither a rigid body nor fixed, in the world's order.
+    const std::vector<btCollisionObject*>& MovingInWorldOrder();
+
+private:
+    std::vector<btRigidBody*> bodies_;             // every rigid body in the world
+    std::vector<btCollisionObject*> loose_;        // neither a rigid body nor fixed
+    std::vector<btCollisionObject*> wokenFixed_;   // fixed colliders woken since their last pass
+    std::vector<btCollisionObject*> pass_;         // scratch: this pass's active objects
+    std::vector<btCollisionObject*> moving_;       // scratch: MovingInWorldOrder
+};
+
+}  // namespace engine
