@@ -177,6 +177,42 @@ TEST_F(GroundContact, BoxSlidesOnlyWhereTheSlopeBeatsFriction) {
     }
 }
 
+// Creatures walk by setting their level speed every step and leave the vertical to the
+// contacts: pushed into a slope a box climbs it, or stays at the foot of one too steep for
+// its friction (past atan(1 / 0.6), 59 degrees), as on Bullet's triangles. Over the 5 to 7 m
+// climbed it gets a few decimetres further: Bullet's triangle contacts lose a little more to
+// friction (a sliding box shows it too).
+TEST_F(GroundContact, BoxPushedUphillClimbsAsOnTheTriangles) {
+    struct Case {
+        float degrees;
+        bool climbs;
+    };
+    for (const Case& c : {Case{20.0f, true}, Case{35.0f, true}, Case{50.0f, true}, Case{65.0f, false}}) {
+        const float degrees = c.degrees;
+        SCOPED_TRACE(degrees);
+        glm::vec3 end[2];
+        for (bool asMesh : {false, true}) {
+            SCOPED_TRACE(asMesh ? "on the mesh" : "on the terrain");
+            engine.Clear();
+            const float rise = std::tan(degrees * kPi / 180.0f);
+            // Level at first, then the slope from x = 6 on.
+            Ground(asMesh, [rise](int x, int) { return rise * static_cast<float>(std::max(0, x - 6)); });
+            GameObject& box = Box({3.0f, 0.51f, 8.5f}, glm::vec3(1.2f, 1.0f, 2.0f));
+            auto& body = *box.GetComponent<Rigidbody>();
+            for (int i = 0; i < 100; ++i) {
+                body.SetVelocity({4.0f, body.velocity().y, 0.0f});
+                Steps(1);
+            }
+            end[asMesh] = box.transform().position();
+        }
+        EXPECT_NEAR(end[0].x, end[1].x, 0.4f);
+        EXPECT_NEAR(end[0].y, end[1].y, 0.5f);
+        EXPECT_NEAR(end[0].z, 8.5f, 0.05f) << "straight on";
+        if (c.climbs) EXPECT_GT(end[0].y, 2.0f);
+        else EXPECT_LT(end[0].x, 5.6f) << "held at the foot, the front against the slope";
+    }
+}
+
 // Bullet hands a pair over in the order the two objects joined the world: the terrain first
 // when both come in together, the box first when the terrain comes later. Either way the box
 // lands once, with the normal up out of the ground, and rests on it.
