@@ -21,6 +21,20 @@ namespace {
 // repeating their contact from the samples between them only churns the manifold.
 constexpr btScalar kBumpMargin = 1e-3f;  // metres
 
+// The samples along one axis of the field between two coordinates of its frame.
+struct SampleRange {
+    int first = 0, last = -1;  // inclusive; last < first: none
+};
+
+SampleRange Samples(btScalar from, btScalar to, btScalar step, int count) {
+    const btScalar middle = 0.5f * static_cast<btScalar>(count - 1);
+    const btScalar lo = std::ceil(from / step + middle);
+    const btScalar hi = std::floor(to / step + middle);
+    // Compared as floats first: a coordinate far off the field (or not a number) casts to nothing.
+    if (!(lo <= hi) || !(hi >= 0.0f) || !(lo <= static_cast<btScalar>(count - 1))) return {};
+    return {lo > 0.0f ? static_cast<int>(lo) : 0, static_cast<int>(std::min(hi, static_cast<btScalar>(count - 1)))};
+}
+
 }  // namespace
 
 HeightfieldBoxAlgorithm::HeightfieldBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
@@ -110,15 +124,11 @@ void HeightfieldBoxAlgorithm::Collide(const btCollisionObjectWrapper* box, const
     }
 
     // (2) Samples inside the lowest face's footprint that poke into the box.
-    const btScalar gx = 0.5f * static_cast<btScalar>(s.width - 1);
-    const btScalar gz = 0.5f * static_cast<btScalar>(s.length - 1);
-    const int x0 = std::max(0, static_cast<int>(std::ceil(faceMin.x() / s.scale.x() + gx)));
-    const int x1 = std::min(s.width - 1, static_cast<int>(std::floor(faceMax.x() / s.scale.x() + gx)));
-    const int z0 = std::max(0, static_cast<int>(std::ceil(faceMin.z() / s.scale.z() + gz)));
-    const int z1 = std::min(s.length - 1, static_cast<int>(std::floor(faceMax.z() / s.scale.z() + gz)));
+    const SampleRange xs = Samples(faceMin.x(), faceMax.x(), s.scale.x(), s.width);
+    const SampleRange zs = Samples(faceMin.z(), faceMax.z(), s.scale.z(), s.length);
     const int across1 = (down + 1) % 3, across2 = (down + 2) % 3;
-    for (int z = z0; z <= z1; ++z)
-        for (int x = x0; x <= x1; ++x) {
+    for (int z = zs.first; z <= zs.last; ++z)
+        for (int x = xs.first; x <= xs.last; ++x) {
             const btVector3 sample = s.Vertex(x, z);
             const btVector3 inBox = boxPose.invXform(sample);
             if (std::abs(inBox[across1]) > half[across1] || std::abs(inBox[across2]) > half[across2]) continue;
@@ -140,7 +150,9 @@ btCollisionAlgorithm* HeightfieldBoxAlgorithm::CreateFunc::CreateCollisionAlgori
     btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
     const btCollisionObjectWrapper* body1) {
     const btCollisionObjectWrapper* ground = m_swapped ? body0 : body1;
-    if (ground->getCollisionShape()->getUserIndex() != HeightfieldShape::kShapeKind)
+    // Triggers keep Bullet's overlap tests, and so does any height field not built by us.
+    if (ground->getCollisionShape()->getUserIndex() != HeightfieldShape::kShapeKind ||
+        !body0->getCollisionObject()->hasContactResponse() || !body1->getCollisionObject()->hasContactResponse())
         return fallback->CreateCollisionAlgorithm(ci, body0, body1);
     void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(HeightfieldBoxAlgorithm));
     return new (memory) HeightfieldBoxAlgorithm(ci, body0, body1, m_swapped);

@@ -63,10 +63,13 @@ protected:
         return o;
     }
 
-    // A dynamic box the way the game's creatures are: rotation frozen unless `turns`.
-    GameObject& Box(const glm::vec3& at, const glm::vec3& size, float yawDegrees = 0.0f, bool turns = false) {
+    // A dynamic box the way the game's creatures are: rotation frozen unless `turns`. Turned
+    // by `yawDegrees` about the vertical, then tipped by `tiltDegrees` about the world's X.
+    GameObject& Box(const glm::vec3& at, const glm::vec3& size, float yawDegrees = 0.0f, bool turns = false,
+                    float tiltDegrees = 0.0f) {
         GameObject& box = DynamicBox("box", at, size);
-        box.transform().SetRotation(glm::angleAxis(yawDegrees * kPi / 180.0f, glm::vec3(0, 1, 0)));
+        box.transform().SetRotation(glm::angleAxis(tiltDegrees * kPi / 180.0f, glm::vec3(1, 0, 0)) *
+                                    glm::angleAxis(yawDegrees * kPi / 180.0f, glm::vec3(0, 1, 0)));
         if (!turns) box.GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeRotation);
         return box;
     }
@@ -102,6 +105,7 @@ TEST_F(GroundContact, BoxComesToRestWhereTheTrianglesPutItAndStays) {
         bool turns = false;
         float rest = NAN;      // expected centre height where it is known exactly
         float spread = 0.03f;  // metres the two may part across the ground
+        float tilt = 0.0f;     // degrees about X at the drop
     };
     auto spike = [](int x, int z) { return x == 12 && z == 12 ? 0.4f : 0.0f; };
     const std::vector<Case> cases = {
@@ -111,6 +115,10 @@ TEST_F(GroundContact, BoxComesToRestWhereTheTrianglesPutItAndStays) {
         {"flat, turning box", [](int, int) { return 2.0f; }, {10.3f, 4.0f, 10.6f}, glm::vec3(1.0f), 0.0f, true, 2.5f,
          0.15f},
         {"flat, from high up", [](int, int) { return 2.0f; }, {10.3f, 30.0f, 10.6f}, glm::vec3(1.0f), 0.0f, false, 2.5f},
+        // Lands on an edge and falls back onto a face; how far it rolls on the way depends on
+        // its first touch, and the two part by decimetres.
+        {"flat, tipped turning box", [](int, int) { return 2.0f; }, {10.3f, 4.0f, 10.6f}, glm::vec3(1.0f), 30.0f, true,
+         2.5f, 1.0f, 35.0f},
         {"gentle slope", Slope(8.0f), {10.3f, 4.0f, 10.6f}, glm::vec3(1.0f)},
         {"gentle slope, turned 45 degrees", Slope(8.0f), {10.3f, 4.0f, 10.6f}, glm::vec3(1.0f), 45.0f},
         {"bumps", Bumps, {9.7f, 2.0f, 12.2f}, glm::vec3(1.2f, 0.8f, 1.6f)},
@@ -126,7 +134,7 @@ TEST_F(GroundContact, BoxComesToRestWhereTheTrianglesPutItAndStays) {
             SCOPED_TRACE(asMesh ? "on the mesh" : "on the terrain");
             engine.Clear();
             Ground(asMesh, c.height);
-            GameObject& box = Box(c.drop, c.size, c.yaw, c.turns);
+            GameObject& box = Box(c.drop, c.size, c.yaw, c.turns, c.tilt);
             result[asMesh] = Run(box, 300, 100);
             EXPECT_LT(result[asMesh].highest - result[asMesh].lowest, 1e-3f) << "no sinking, no jitter";
             if (!std::isnan(c.rest)) {
