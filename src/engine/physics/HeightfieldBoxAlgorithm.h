@@ -2,14 +2,16 @@
 // Contacts between a box and one of our height fields, worked out from the field's samples
 // instead of a convex test against every triangle under the box:
 //   - each box corner below the surface under it (or within the contact threshold above it)
-//     touches that triangle: the point on the surface, the triangle's normal, the depth along it;
-//   - each sample inside the box's footprint that pokes past its lowest face deeper than the
-//     surface under any corner of that face (a bump the corners do not see) touches the face:
-//     the sample itself, the face's normal, the depth past the face.
+//     touches that triangle: the point on the surface, the triangle's normal, the depth along
+//     it. Corners are rounded by the box's margin, as Bullet rounds them;
+//   - each sample inside the footprint of the box's lowest face that pokes further past that
+//     face than the ground under any of its four corners does (a bump the corners do not see)
+//     touches the face: the sample itself, the face's normal, the depth past the face.
 // The contacts go into one persistent manifold per pair, as Bullet's own algorithms do, so the
 // solver's warm start and the contact reports work unchanged. Boxes that are children of a
 // compound come here too (Bullet's compound algorithm asks the dispatcher for each child).
-// Any other height field, and every other shape, stays with Bullet's algorithms.
+// Triggers, any other height field and every other shape stay with Bullet's algorithms; so do
+// the world's ray and overlap queries (they use the dispatcher's closest-point table).
 
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>

@@ -221,6 +221,38 @@ TEST_F(GroundContact, BoxPushedUphillClimbsAsOnTheTriangles) {
     }
 }
 
+// A creature running over level ground stays on it. (Bullet's triangle tests catch a sliding
+// box on the triangles' inner edges and lift it by up to a decimetre at 5 m/s.)
+TEST_F(GroundContact, BoxRunAcrossLevelGroundStaysOnIt) {
+    for (float speed : {2.0f, 5.0f, 8.0f}) {
+        SCOPED_TRACE(speed);
+        engine.Clear();
+        Ground(false, [](int, int) { return 7.0f; });
+        GameObject& box = Box({3.0f, 7.52f, 3.5f}, glm::vec3(0.8f, 1.0f, 1.6f), 30.0f);
+        auto& body = *box.GetComponent<Rigidbody>();
+        const int steps = static_cast<int>(std::min(150.0f, 750.0f / speed));  // stays on the field
+        glm::vec3 start(0.0f);
+        Outcome o;
+        o.lowest = 1e9f;
+        o.highest = -1e9f;
+        for (int i = 0; i < steps; ++i) {
+            const glm::vec3 ahead = box.transform().forward() * speed;
+            body.SetVelocity({ahead.x, body.velocity().y, ahead.z});
+            Steps(1);
+            if (i == 9) start = box.transform().position();
+            if (i < 10) continue;
+            o.lowest = std::min(o.lowest, box.transform().position().y);
+            o.highest = std::max(o.highest, box.transform().position().y);
+        }
+        EXPECT_NEAR(o.lowest, 7.5f, 2e-3f);
+        EXPECT_NEAR(o.highest, 7.5f, 2e-3f);
+        // Each step friction takes up to 0.6 g dt of the speed set, the rest carries it on.
+        const float run = glm::length(box.transform().position() - start);
+        const float expected = (speed - 0.6f * 9.81f * 0.02f) * 0.02f * static_cast<float>(steps - 10);
+        EXPECT_NEAR(run, expected, 0.02f * expected);
+    }
+}
+
 // Bullet hands a pair over in the order the two objects joined the world: the terrain first
 // when both come in together, the box first when the terrain comes later. Either way the box
 // lands once, with the normal up out of the ground, and rests on it.
