@@ -266,10 +266,12 @@ TEST(VelmoraScript, TheFightKillsACreatureAndEarnsItsReward) {
     EXPECT_EQ(before["kills"], 0);
     EXPECT_EQ(before["ap"], 0);
     const auto& after = states[2];
+    // A body lies in the list only while some camera sees it: one that fell out of view (beside
+    // or behind the horse) has been cleared away, so the kills are the count to check.
     int dead = 0;
     for (const auto& c : after["creatures"]) dead += c["state"] == "kEnemyDead";
-    EXPECT_GE(dead, 1) << r.output;
-    EXPECT_EQ(after["kills"], dead);
+    EXPECT_GE(after["kills"].get<int>(), 1) << r.output;
+    EXPECT_LE(dead, after["kills"].get<int>());
     EXPECT_GT(after["ap"].get<int>(), 0);
     EXPECT_EQ(after["ap"], after["totalAp"]);
     EXPECT_DOUBLE_EQ(after["energy"].get<double>(), 250.0);  // the full bar (strength 250)

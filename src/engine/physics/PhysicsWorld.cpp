@@ -11,6 +11,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/DynamicsWorld.h"
+#include "engine/physics/HeightfieldBoxAlgorithm.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsObjects.h"
@@ -113,6 +114,10 @@ PhysicsWorld::PhysicsWorld()
     // Triggers on kinematic bodies meet static colliders; that is intended, not a warning.
     dispatcher_->setDispatcherFlags(dispatcher_->getDispatcherFlags() |
                                     btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
+    boxOnGround_ = std::make_unique<HeightfieldBoxAlgorithm::CreateFunc>(*configuration_, false);
+    groundUnderBox_ = std::make_unique<HeightfieldBoxAlgorithm::CreateFunc>(*configuration_, true);
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE, boxOnGround_.get());
+    dispatcher_->registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, groundUnderBox_.get());
     world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
     world_->setForceUpdateAllAabbs(false);              // sleeping and static objects keep theirs
     world_->setLatencyMotionStateInterpolation(false);  // poses of this step, not the previous one

@@ -41,6 +41,7 @@
 #include "engine/core/Ref.h"
 
 class btBroadphaseInterface;
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -159,6 +160,8 @@ private:
 
     // Bullet's world and its parts, in construction order.
     std::unique_ptr<btCollisionConfiguration> configuration_;
+    // Our box against height field contacts, one per order of the pair; they outlive the dispatcher.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> boxOnGround_, groundUnderBox_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;

@@ -3,27 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletCollisionCommon.h>
 #include <spdlog/spdlog.h>
 
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/HeightfieldShape.h"
 
 namespace engine {
 
 namespace {
-
-// Bullet reads the heights in place: the shape keeps the grid alive.
-struct GridHolder {
-    std::shared_ptr<const TerrainCollider::Grid> grid;
-};
-
-struct OwningHeightfield : GridHolder, btHeightfieldTerrainShape {
-    explicit OwningHeightfield(std::shared_ptr<const TerrainCollider::Grid> g)
-        : GridHolder{std::move(g)},
-          btHeightfieldTerrainShape(grid->width, grid->length, grid->heights.data(), grid->minHeight,
-                                    grid->maxHeight, 1, false) {}
-};
 
 // A flat field still needs a box of some height.
 constexpr float kMinThickness = 1e-3f;  // metres
@@ -70,7 +58,7 @@ bool TerrainCollider::SetHeights(int width, int length, std::vector<float> heigh
 
 std::unique_ptr<btCollisionShape> TerrainCollider::BuildShape(const glm::vec3& scale) const {
     if (!grid_) return nullptr;
-    auto shape = std::make_unique<OwningHeightfield>(grid_);
+    auto shape = std::make_unique<HeightfieldShape>(grid_);
     shape->setLocalScaling(btVector3(grid_->cellSize * scale.x, scale.y, grid_->cellSize * scale.z));
     shape->buildAccelerator();  // fast ray casts over large grids
     return shape;
