@@ -127,8 +127,12 @@ VisibilitySystem::Slot VisibilitySystem::SlotFor(const Aabb& b) const {
                         std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
     if (!finite || size.x > gridCellSize_ || size.z > gridCellSize_) return Slot{};
     const glm::vec3 c = b.center();
+    // Rounded down by hand: the limits are whole numbers, so clamping first gives the same
+    // cell as flooring first, without a call to floor.
     const auto coordinate = [this](float v) {
-        return static_cast<std::int32_t>(std::clamp(std::floor(v / gridCellSize_), -kCellLimit, kCellLimit));
+        const float q = std::clamp(v / gridCellSize_, -kCellLimit, kCellLimit);
+        const auto towardZero = static_cast<std::int32_t>(q);
+        return static_cast<float>(towardZero) > q ? towardZero - 1 : towardZero;
     };
     const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(coordinate(c.x))) << 32) |
                               static_cast<std::uint32_t>(coordinate(c.z));

@@ -203,6 +203,42 @@ TEST_F(VisibilityTest, StillRenderersAreNotRetestedUntilSomethingMoves) {
     EXPECT_EQ(visibility.testsLastFrame(), 0u);
 }
 
+TEST_F(VisibilityTest, BoxesShareACellExactlyWhenTheirCentresFloorToIt) {
+    // Two boxes behind the camera (out of view: one test per cell) and the fixture's box in
+    // the cell at the origin; a turn of the camera has every cell tested once, so the pass
+    // counts them.
+    struct Case {
+        const char* what;
+        float x1, x2;  // centres along x, metres (cells are 64 m)
+        std::size_t cells;
+    };
+    const Case cases[] = {
+        {"either side of zero", -10.0f, 10.0f, 2},
+        {"both just below zero", -10.0f, -50.0f, 1},
+        {"on a negative boundary", -64.0f, -10.0f, 1},
+        {"either side of a negative boundary", -70.0f, -10.0f, 2},
+        {"either side of a positive boundary", 63.5f, 64.0f, 2},
+        {"far out, either side of a boundary", -6400.5f, -6399.5f, 2},
+    };
+    auto& visibility = VisibilitySystem::Of(engine);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<GameObject*> boxes;
+        for (float x : {c.x1, c.x2}) {
+            GameObject& o = engine.CreateObject("behind");
+            o.transform().SetPosition({x, 0.0f, -30.0f});
+            o.AddComponent<Renderer>(std::make_shared<const Mesh>(Mesh::Box(glm::vec3(0.5f))));
+            boxes.push_back(&o);
+        }
+        Turn(1.0f + static_cast<float>(&c - cases));
+        Frame();
+        EXPECT_EQ(visibility.testsLastFrame(), c.cells + 1);  // and the fixture's cell
+        EXPECT_TRUE(renderer->isVisible());
+        for (GameObject* o : boxes) engine.Destroy(*o);
+        Frame();
+    }
+}
+
 TEST_F(VisibilityTest, ACameraMoveTestsCellsBeforeTheRenderersInThem) {
     // Forty boxes ahead, in the fixture box's cell, and forty behind, in the next cell back.
     auto& visibility = VisibilitySystem::Of(engine);
