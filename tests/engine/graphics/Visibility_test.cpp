@@ -204,9 +204,8 @@ TEST_F(VisibilityTest, StillRenderersAreNotRetestedUntilSomethingMoves) {
 }
 
 TEST_F(VisibilityTest, BoxesShareACellExactlyWhenTheirCentresFloorToIt) {
-    // Two boxes behind the camera (out of view: one test per cell) and the fixture's box in
-    // the cell at the origin; a turn of the camera has every cell tested once, so the pass
-    // counts them.
+    // Two boxes come behind the camera, out of view: with the camera still, the pass tests
+    // only the cells they came into, each once, so it counts them.
     struct Case {
         const char* what;
         float x1, x2;  // centres along x, metres (cells are 64 m)
@@ -221,6 +220,7 @@ TEST_F(VisibilityTest, BoxesShareACellExactlyWhenTheirCentresFloorToIt) {
         {"far out, either side of a boundary", -6400.5f, -6399.5f, 2},
     };
     auto& visibility = VisibilitySystem::Of(engine);
+    Frame();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<GameObject*> boxes;
@@ -230,9 +230,8 @@ TEST_F(VisibilityTest, BoxesShareACellExactlyWhenTheirCentresFloorToIt) {
             o.AddComponent<Renderer>(std::make_shared<const Mesh>(Mesh::Box(glm::vec3(0.5f))));
             boxes.push_back(&o);
         }
-        Turn(1.0f + static_cast<float>(&c - cases));
         Frame();
-        EXPECT_EQ(visibility.testsLastFrame(), c.cells + 1);  // and the fixture's cell
+        EXPECT_EQ(visibility.testsLastFrame(), c.cells);
         EXPECT_TRUE(renderer->isVisible());
         for (GameObject* o : boxes) engine.Destroy(*o);
         Frame();
