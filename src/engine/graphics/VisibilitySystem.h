@@ -67,8 +67,8 @@ public:
     // Every live renderer, enabled or not, in registration order; nullptr where one left since
     // the last pass. The drawing walks this instead of searching the scene.
     const std::vector<Renderer*>& renderers() const { return renderers_; }
-    // Box tests against views in the last pass (cells and single renderers, times the views
-    // they were tested against); shows the skipping works.
+    // Box tests against views in the last pass (blocks of cells, cells and single renderers,
+    // times the views they were tested against); shows the skipping works.
     std::size_t testsLastFrame() const { return testsLastFrame_; }
 
     // For the drawing: calls `visit(renderer, inside)` for every renderer that is enabled on an
