@@ -341,29 +341,28 @@ void Animation::Apply() {
         }
     }
 
-    // Writes only what changed, so transforms that hold still keep their version.
+    // Writes only what changed, so transforms that hold still keep their version; the bones
+    // are written together, so a moved bone's subtree changes once however many of its
+    // descendants move too.
+    poses_.clear();
     for (std::size_t i = 0; i < blends_.size(); ++i) {
         const Blend& b = blends_[i];
         Transform* tr = b.transform;
         if (!tr) continue;
         const Target& target = targets_[i];
-        if (b.positionWeight > 0.0f) {
-            const glm::vec3 p = b.positionWeight >= 1.0f
-                                    ? b.position / b.positionWeight
-                                    : b.position + target.restPosition * (1.0f - b.positionWeight);
-            if (p != tr->localPosition()) tr->SetLocalPosition(p);
-        }
-        if (b.rotationWeight > 0.0f) {
-            const glm::quat q = glm::normalize(
+        Transform::LocalPose& pose =
+            poses_.emplace_back(Transform::LocalPose{tr, tr->localPosition(), tr->localRotation(), tr->localScale()});
+        if (b.positionWeight > 0.0f)
+            pose.position = b.positionWeight >= 1.0f ? b.position / b.positionWeight
+                                                     : b.position + target.restPosition * (1.0f - b.positionWeight);
+        if (b.rotationWeight > 0.0f)
+            pose.rotation = glm::normalize(
                 b.rotationWeight >= 1.0f ? b.rotation : glm::slerp(target.restRotation, b.rotation, b.rotationWeight));
-            if (q != tr->localRotation()) tr->SetLocalRotation(q);
-        }
-        if (b.scaleWeight > 0.0f) {
-            const glm::vec3 s = b.scaleWeight >= 1.0f ? b.scale / b.scaleWeight
-                                                      : b.scale + target.restScale * (1.0f - b.scaleWeight);
-            if (s != tr->localScale()) tr->SetLocalScale(s);
-        }
+        if (b.scaleWeight > 0.0f)
+            pose.scale = b.scaleWeight >= 1.0f ? b.scale / b.scaleWeight
+                                               : b.scale + target.restScale * (1.0f - b.scaleWeight);
     }
+    Transform::SetLocalPoses(std::span<const Transform::LocalPose>(poses_.data(), poses_.size()));
 }
 
 }  // namespace engine

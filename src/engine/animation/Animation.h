@@ -44,6 +44,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Seeable.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -145,6 +146,7 @@ private:
     std::deque<AnimationState> states_;  // list order; a deque so references stay valid on AddClip
     RunState<std::vector<Target>> targets_;
     RunState<std::vector<Blend>> blends_;  // scratch, one per target
+    RunState<std::vector<Transform::LocalPose>> poses_;  // scratch: what Apply writes
     RunState<AnimationState> missing_{AnimationState("", nullptr)};  // what operator[] hands out for an unknown name
     // What can be seen in this object's hierarchy (its renderers), for BasedOnRenderers: found
     // on first use, and again after Rebind or once one of them is gone.

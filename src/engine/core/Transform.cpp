@@ -93,6 +93,36 @@ void Transform::SetLocalRotation(const glm::quat& q) { localRotation_ = glm::nor
 void Transform::SetLocalScale(const glm::vec3& s) { localScale_ = s; MarkDirty(); }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 
+bool Transform::WriteLocalPose(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+    bool changed = false;
+    if (p != localPosition_) { localPosition_ = p; changed = true; }
+    if (q != localRotation_) { localRotation_ = glm::normalize(q); changed = true; }
+    if (s != localScale_) { localScale_ = s; changed = true; }
+    return changed;
+}
+
+bool Transform::SetLocalPose(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+    if (!WriteLocalPose(p, q, s)) return false;
+    MarkDirty();
+    return true;
+}
+
+void Transform::SetLocalPoses(std::span<const LocalPose> poses) {
+    for (const LocalPose& pose : poses)
+        if (pose.transform && pose.transform->WriteLocalPose(pose.position, pose.rotation, pose.scale))
+            pose.transform->posed_ = true;
+    // The topmost changed transforms mark their subtrees, which hold every other changed one.
+    for (const LocalPose& pose : poses) {
+        Transform* t = pose.transform;
+        if (!t || !t->posed_) continue;
+        bool below = false;
+        for (const Transform* p = t->parent(); p && !below; p = p->parent()) below = p->posed_;
+        if (!below) t->MarkDirty();
+    }
+    for (const LocalPose& pose : poses)
+        if (pose.transform) pose.transform->posed_ = false;
+}
+
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 
 glm::quat Transform::rotation() const {
@@ -124,8 +154,15 @@ void Transform::SetRotation(const glm::quat& q) {
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // Both worked out against the parent before one change for the subtree.
+    if (Transform* par = parent()) {
+        localPosition_ = par->InverseTransformPoint(p);
+        localRotation_ = glm::normalize(glm::inverse(par->rotation()) * q);
+    } else {
+        localPosition_ = p;
+        localRotation_ = glm::normalize(q);
+    }
+    MarkDirty();
 }
 
 void Transform::SetForward(const glm::vec3& direction) { SetRotation(LookRotation(direction)); }

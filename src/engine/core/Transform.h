@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <span>
 #include <string_view>
 
 namespace engine {
@@ -44,6 +45,20 @@ public:
     void SetLocalRotation(const glm::quat& q);
     void SetLocalScale(const glm::vec3& s);
     void SetLocalEulerAngles(const glm::vec3& degrees);
+    // All three at once, one change for the subtree; what equals the current value is kept as
+    // it is (so a pose that holds still keeps its version). False when nothing changed.
+    bool SetLocalPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
+
+    // One local pose to write with SetLocalPoses.
+    struct LocalPose {
+        Transform* transform = nullptr;  // skipped when null
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+    // SetLocalPose on each, with the subtrees changed once only: a transform below another one
+    // changed here changes with it, not again (a skeleton's bones, posed together).
+    static void SetLocalPoses(std::span<const LocalPose> poses);
 
     // World pose.
     glm::vec3 position() const;
@@ -87,11 +102,14 @@ public:
 
 private:
     void MarkDirty();
+    // Writes the local pose without marking; true when something changed.
+    bool WriteLocalPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
 
     // The version sits first: per-frame passes over thousands of objects read it alone.
     GameObject* owner_;
     unsigned version_ = 0;
     mutable bool dirty_ = true;  // world_ must be recomputed
+    bool posed_ = false;         // written by the SetLocalPoses under way, not marked yet
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

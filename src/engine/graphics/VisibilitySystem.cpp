@@ -127,8 +127,12 @@ VisibilitySystem::Slot VisibilitySystem::SlotFor(const Aabb& b) const {
                         std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
     if (!finite || size.x > gridCellSize_ || size.z > gridCellSize_) return Slot{};
     const glm::vec3 c = b.center();
+    // Rounded down by hand: the limits are whole numbers, so clamping first gives the same
+    // cell as flooring first, without a call to floor.
     const auto coordinate = [this](float v) {
-        return static_cast<std::int32_t>(std::clamp(std::floor(v / gridCellSize_), -kCellLimit, kCellLimit));
+        const float q = std::clamp(v / gridCellSize_, -kCellLimit, kCellLimit);
+        const auto towardZero = static_cast<std::int32_t>(q);
+        return static_cast<float>(towardZero) > q ? towardZero - 1 : towardZero;
     };
     const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(coordinate(c.x))) << 32) |
                               static_cast<std::uint32_t>(coordinate(c.z));
@@ -139,7 +143,24 @@ std::uint32_t VisibilitySystem::CellAt(const Slot& slot) {
     if (cells_.empty()) cells_.emplace_back();  // the one-by-one list
     if (!slot.grid) return kLooseCell;
     const auto [it, added] = cellIndex_.try_emplace(slot.key, static_cast<std::uint32_t>(cells_.size()));
-    if (added) cells_.emplace_back().slot = slot;
+    if (added) {
+        const std::uint32_t region = RegionOf(slot.key, it->second);
+        Cell& cell = cells_.emplace_back();
+        cell.slot = slot;
+        cell.region = region;
+    }
+    return it->second;
+}
+
+std::uint32_t VisibilitySystem::RegionOf(std::uint64_t cellKey, std::uint32_t cell) {
+    // Arithmetic shifts: cells -4..-1 share a region, as 0..3 do.
+    const auto x = static_cast<std::int32_t>(static_cast<std::uint32_t>(cellKey >> 32)) >> kRegionShift;
+    const auto z = static_cast<std::int32_t>(static_cast<std::uint32_t>(cellKey)) >> kRegionShift;
+    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
+                              static_cast<std::uint32_t>(z);
+    const auto [it, added] = regionIndex_.try_emplace(key, static_cast<std::uint32_t>(regions_.size()));
+    if (added) regions_.emplace_back();
+    regions_[it->second].members.push_back(cell);
     return it->second;
 }
 
@@ -210,17 +231,45 @@ bool VisibilitySystem::Sees(const Entry& e) const {
     return false;
 }
 
-VisibilitySystem::Seen VisibilitySystem::Classify(const Cell& cell) {
+VisibilitySystem::Seen VisibilitySystem::Classify(const Aabb& bounds, LayerMask layers) {
     bool some = false;
     for (const View& v : views_) {
-        if ((v.mask & cell.layers) == 0) continue;
+        if ((v.mask & layers) == 0) continue;
         ++testsLastFrame_;
-        const Frustum::Containment side = v.frustum.Classify(cell.bounds);
+        const Frustum::Containment side = v.frustum.Classify(bounds);
         if (side == Frustum::Containment::Outside) continue;
-        if (side == Frustum::Containment::Inside && (v.mask & cell.layers) == cell.layers) return Seen::All;
+        if (side == Frustum::Containment::Inside && (v.mask & layers) == layers) return Seen::All;
         some = true;
     }
     return some ? Seen::Some : Seen::None;
+}
+
+void VisibilitySystem::GatherRegion(Region& region) {
+    region.bounds = Aabb{};
+    region.layers = 0;
+    region.cells = 0;
+    for (std::uint32_t index : region.members) {
+        const Cell& cell = cells_[index];
+        if (cell.entries.empty()) continue;
+        region.bounds.Encapsulate(cell.bounds);
+        region.layers |= cell.layers;
+        ++region.cells;
+    }
+    region.stale = false;
+}
+
+VisibilitySystem::Seen VisibilitySystem::ClassifyInRegion(const Cell& cell) {
+    // A region of one cell would only test the same box twice.
+    Region& region = regions_[cell.region];
+    if (region.cells > 1) {
+        if (region.testedPass != pass_) {
+            region.seen = Classify(region.bounds, region.layers);
+            region.testedPass = pass_;
+        }
+        // Outside for a view holds for every box within; so does inside.
+        if (region.seen != Seen::Some) return region.seen;
+    }
+    return Classify(cell.bounds, cell.layers);
 }
 
 void VisibilitySystem::Notify(Renderer& r, bool visible) {
@@ -253,6 +302,8 @@ void VisibilitySystem::Place() {
             if (r) r->cell_ = kNoCell;
         cells_.clear();
         cellIndex_.clear();
+        regions_.clear();
+        regionIndex_.clear();
         TouchAll();
     }
     if (const unsigned edits = Mesh::boundsEdits(); edits != meshEdits_) {
@@ -266,7 +317,9 @@ void VisibilitySystem::Place() {
         Settle(*r);
     }
     touched_.clear();
-    for (Cell& cell : cells_) {
+    for (std::size_t index = 0; index < cells_.size(); ++index) {
+        Cell& cell = cells_[index];
+        if (cell.changed && index != kLooseCell) regions_[cell.region].stale = true;
         if (!cell.loose) continue;
         cell.bounds = Aabb{};
         cell.layers = 0;
@@ -276,6 +329,8 @@ void VisibilitySystem::Place() {
         }
         cell.loose = false;
     }
+    for (Region& region : regions_)
+        if (region.stale) GatherRegion(region);
 }
 
 void VisibilitySystem::LateFrame(Engine&) {
@@ -289,10 +344,13 @@ void VisibilitySystem::LateFrame(Engine&) {
     lost_.clear();
 
     const bool viewsChanged = GatherViews();
+    ++pass_;
     for (std::size_t index = 0; index < cells_.size(); ++index) {
         Cell& cell = cells_[index];
         if (cell.entries.empty() || (!cell.changed && !viewsChanged)) continue;
-        const Seen seen = index == kLooseCell ? Seen::Some : Classify(cell);
+        const Seen seen = index == kLooseCell ? Seen::Some
+                          : viewsChanged      ? ClassifyInRegion(cell)
+                                              : Classify(cell.bounds, cell.layers);
         if (!cell.changed && seen == cell.last && seen != Seen::Some) continue;
         cell.last = seen;
         cell.changed = false;

@@ -13,6 +13,10 @@
 //     once, and a cell whose answer did not change since the last pass is skipped. Only cells
 //     crossing a view's edge test their renderers one by one. The answers are exactly those of
 //     testing every renderer on its own (a cell's box holds every box in it).
+//   - cells are grouped in blocks of 4 x 4 (regions). When the views change, every cell is
+//     answered again: a region holding more than one cell is tested first, and one wholly
+//     outside every view, or wholly inside one that shows all its layers, answers for all its
+//     cells (a region's box holds every cell's box in it, so the answers stay exact).
 //   - boxes wider than a cell, or not finite, sit in one list tested one by one.
 // No allocation once the lists have grown.
 
@@ -63,8 +67,8 @@ public:
     // Every live renderer, enabled or not, in registration order; nullptr where one left since
     // the last pass. The drawing walks this instead of searching the scene.
     const std::vector<Renderer*>& renderers() const { return renderers_; }
-    // Box tests against views in the last pass (cells and single renderers, times the views
-    // they were tested against); shows the skipping works.
+    // Box tests against views in the last pass (blocks of cells, cells and single renderers,
+    // times the views they were tested against); shows the skipping works.
     std::size_t testsLastFrame() const { return testsLastFrame_; }
 
     // For the drawing: calls `visit(renderer, inside)` for every renderer that is enabled on an
@@ -110,14 +114,29 @@ private:
         bool loose = false;     // bounds and layers to recompute before the pass
         bool holes = false;     // entries left during a pass
         Slot slot;              // which cell this is
+        std::uint32_t region = 0;  // index in regions_ (grid cells only)
     };
+    // A block of cells, kRegionShift bits of cell coordinates a side; gathered again from
+    // its cells in the pass after one of them changed.
+    struct Region {
+        Aabb bounds;               // holds the bounds of every cell in it that has entries
+        LayerMask layers = 0;      // and their layers
+        std::uint32_t cells = 0;   // cells in it with entries
+        std::vector<std::uint32_t> members;  // its cells, by index
+        bool stale = false;        // a cell in it changed: to gather again
+        Seen seen = Seen::Some;    // its answer in the pass numbered testedPass
+        std::uint64_t testedPass = 0;  // 0: never tested
+    };
+    static constexpr int kRegionShift = 2;  // 4 x 4 cells
     static constexpr std::uint32_t kNoCell = 0xffffffffu;
     static constexpr std::uint32_t kLooseCell = 0;  // the one-by-one list
 
     void Place();        // compacts, and places every touched renderer (no reports)
     bool GatherViews();  // true when the set of views differs from the last pass
     bool Sees(const Entry& entry) const;
-    Seen Classify(const Cell& cell);
+    Seen Classify(const Aabb& bounds, LayerMask layers);
+    Seen ClassifyInRegion(const Cell& cell);  // through its region when that answers for it
+    void GatherRegion(Region& region);
     static void Notify(Renderer& renderer, bool visible);
     void CompactRenderers();
     void CompactCell(Cell& cell);
@@ -125,6 +144,7 @@ private:
     void Remove(Renderer& renderer);  // out of its cell
     Slot SlotFor(const Aabb& bounds) const;
     std::uint32_t CellAt(const Slot& slot);  // made on first use
+    std::uint32_t RegionOf(std::uint64_t cellKey, std::uint32_t cell);  // made on first use
     void SetVisible(Entry& entry, bool visible);
     void TouchAll();
 
@@ -135,6 +155,8 @@ private:
     std::vector<Ref<Renderer>> lost_;   // unplaced this pass while seen: told after placing
     std::vector<Cell> cells_;           // [kLooseCell] is the one-by-one list
     std::unordered_map<std::uint64_t, std::uint32_t> cellIndex_;  // grid coordinates -> cell
+    std::vector<Region> regions_;
+    std::unordered_map<std::uint64_t, std::uint32_t> regionIndex_;  // region coordinates -> region
     float cellSize_ = kDefaultCellSize;
     float gridCellSize_ = kDefaultCellSize;  // what the cells were sorted with
     unsigned meshEdits_ = 0;            // Mesh::boundsEdits() at the last pass
@@ -142,6 +164,7 @@ private:
     std::vector<View> views_;      // enabled cameras this pass
     std::vector<View> lastViews_;  // and in the pass before
     std::size_t testsLastFrame_ = 0;
+    std::uint64_t pass_ = 0;       // visibility passes so far
 };
 
 template <class Visit>

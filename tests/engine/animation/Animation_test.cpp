@@ -14,6 +14,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Seeable.h"
 #include "engine/core/Sequence.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/Renderer.h"
 
 using engine::Animation;
 using engine::AnimationClip;
@@ -552,4 +555,102 @@ TEST_F(AnimationTest, OnlyEnabledAndVisibleAnimationsArePosed) {
     engine.Destroy(*animation);
     Run(0.125);
     EXPECT_EQ(system.count(), 0u);
+}
+
+namespace {
+// Counts the changes its object is told about (what renderers and colliders hear).
+class ChangeCounter : public engine::Component {
+public:
+    void Awake() override { WatchObject(); }
+    void OnObjectChanged() override { ++changes; }
+    int changes = 0;
+};
+
+// Counts the visibility reports its object receives.
+class SightCounter : public engine::Component {
+public:
+    void OnBecameVisible() override { ++visible; }
+    void OnBecameInvisible() override { ++invisible; }
+    int visible = 0;
+    int invisible = 0;
+};
+}  // namespace
+
+TEST_F(AnimationTest, APosedFrameChangesEachBoneOnceHoweverManyAboveItMove) {
+    // Body slides and turns, Head (below it) turns: every frame each of them hears one change,
+    // the untouched Tail none.
+    auto clip = SlideClip(WrapMode::Loop);
+    clip->AddRotationKey("Body", 0.0f, glm::vec3(0, 0, 0)).AddRotationKey("Body", 2.0f, glm::vec3(0, 0, 60));
+    animation->AddClip(clip);
+    animation->Play("Slide");
+    Run(0.125);
+    auto& bodyChanges = body->AddComponent<ChangeCounter>();
+    auto& headChanges = head->AddComponent<ChangeCounter>();
+    auto& tailChanges = tail->AddComponent<ChangeCounter>();
+    const unsigned tailVersion = tail->transform().version();
+    for (int frame = 1; frame <= 4; ++frame) {
+        SCOPED_TRACE(frame);
+        Run(0.125);
+        EXPECT_EQ(bodyChanges.changes, frame);
+        EXPECT_EQ(headChanges.changes, frame);
+        EXPECT_EQ(tailChanges.changes, 0);
+    }
+    EXPECT_EQ(tail->transform().version(), tailVersion);
+    // The pose is what the keys say: Body at x = t, turned 30 t about z; Head turned 40 t about y.
+    const float t = (*animation)["Slide"].time;
+    EXPECT_GT(t, 0.5f);
+    EXPECT_NEAR(BodyX(), t, 1e-5f);
+    EXPECT_LT(AngleBetween(body->transform().localRotation(), Transform::EulerToQuat({0, 0, 30 * t})), 0.01f);
+    EXPECT_LT(AngleBetween(HeadRotation(), Yaw(40 * t)), 0.01f);
+    const glm::quat headWorld = body->transform().rotation() * Yaw(40 * t);
+    EXPECT_LT(AngleBetween(head->transform().rotation(), headWorld), 0.01f);
+
+    // A clip holding still changes nothing.
+    animation->Stop();
+    auto still = std::make_shared<AnimationClip>("Still", 1.0f, WrapMode::Loop);
+    still->AddPositionKey("Body", 0.0f, {0.5f, 0, 0}).AddRotationKey("Body/Head", 0.0f, glm::vec3(0, 10, 0));
+    animation->AddClip(still);
+    animation->Play("Still");
+    Run(0.125);
+    const int heard = headChanges.changes;
+    Run(0.5);
+    EXPECT_EQ(headChanges.changes, heard);
+}
+
+TEST_F(AnimationTest, APartBelowAMovedBoneIsSeenAndLostAsItMoves) {
+    // The camera looks along +z at a part that hangs, unanimated, below an animated bone; the
+    // clip carries the bone out of view to the right and back.
+    GameObject& eye = engine.CreateObject("eye");
+    eye.AddComponent<engine::Camera>();
+    horse->transform().SetPosition({0.0f, 0.0f, 20.0f});
+    GameObject& part = engine.CreateObject("Part", head);
+    auto& renderer = part.AddComponent<engine::Renderer>(
+        std::make_shared<const engine::Mesh>(engine::Mesh::Box(glm::vec3(1.0f))));
+    auto& sight = part.AddComponent<SightCounter>();
+    struct Case {
+        const char* what;
+        const char* path;  // the bone the clip carries away
+    };
+    const Case cases[] = {{"the parent of the part's bone", "Body"}, {"the part's own bone", "Body/Head"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        animation->Stop();
+        body->transform().SetLocalPose({0, 0, 0}, glm::quat(1, 0, 0, 0), glm::vec3(1.0f));
+        head->transform().SetLocalPose({0, 0, 0}, glm::quat(1, 0, 0, 0), glm::vec3(1.0f));
+        Run(0.125);
+        ASSERT_TRUE(renderer.isVisible());
+        sight.visible = sight.invisible = 0;
+        auto away = std::make_shared<AnimationClip>(std::string("Away ") + c.path, 2.0f, WrapMode::Once);
+        away->AddPositionKey(c.path, 0.0f, {0, 0, 0}).AddPositionKey(c.path, 1.0f, {200, 0, 0});
+        away->AddPositionKey(c.path, 2.0f, {0, 0, 0});
+        animation->AddClip(away);
+        animation->Play(away->name());
+        Run(1.0);
+        EXPECT_FALSE(renderer.isVisible());
+        EXPECT_EQ(sight.invisible, 1);
+        Run(1.25);  // back at the last key
+        EXPECT_TRUE(renderer.isVisible());
+        EXPECT_EQ(sight.visible, 1);
+        EXPECT_EQ(sight.invisible, 1);
+    }
 }

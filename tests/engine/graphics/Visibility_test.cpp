@@ -203,6 +203,111 @@ TEST_F(VisibilityTest, StillRenderersAreNotRetestedUntilSomethingMoves) {
     EXPECT_EQ(visibility.testsLastFrame(), 0u);
 }
 
+TEST_F(VisibilityTest, BoxesShareACellExactlyWhenTheirCentresFloorToIt) {
+    // Two boxes come behind the camera, out of view: with the camera still, the pass tests
+    // only the cells they came into, each once, so it counts them.
+    struct Case {
+        const char* what;
+        float x1, x2;  // centres along x, metres (cells are 64 m)
+        std::size_t cells;
+    };
+    const Case cases[] = {
+        {"either side of zero", -10.0f, 10.0f, 2},
+        {"both just below zero", -10.0f, -50.0f, 1},
+        {"on a negative boundary", -64.0f, -10.0f, 1},
+        {"either side of a negative boundary", -70.0f, -10.0f, 2},
+        {"either side of a positive boundary", 63.5f, 64.0f, 2},
+        {"far out, either side of a boundary", -6400.5f, -6399.5f, 2},
+    };
+    auto& visibility = VisibilitySystem::Of(engine);
+    const auto mesh = UnitBox();  // made before the pass: a new mesh has every renderer looked at again
+    Frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<GameObject*> boxes;
+        for (float x : {c.x1, c.x2}) {
+            GameObject& o = engine.CreateObject("behind");
+            o.transform().SetPosition({x, 0.0f, -30.0f});
+            o.AddComponent<Renderer>(mesh);
+            boxes.push_back(&o);
+        }
+        Frame();
+        EXPECT_EQ(visibility.testsLastFrame(), c.cells);
+        EXPECT_TRUE(renderer->isVisible());
+        for (GameObject* o : boxes) engine.Destroy(*o);
+        Frame();
+    }
+}
+
+TEST_F(VisibilityTest, ATurnAnswersABlockOfCellsWhollyOutOrInWithOneTest) {
+    // Cells are grouped in blocks of 4 x 4 (256 m a side); the fixture's box sits alone in
+    // the block at the origin, so each turn tests its cell once, and each block the boxes
+    // below fill once if it is wholly out of view or wholly in it.
+    struct Case {
+        const char* what;
+        std::vector<glm::vec3> spots;
+        std::size_t tests;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"four cells behind the camera", {{10, 0, -30}, {74, 0, -30}, {138, 0, -100}, {202, 0, -200}}, 2, false},
+        {"two cells far ahead", {{1, 0, 300}, {65, 0, 300}}, 2, true},
+        {"a block with one cell", {{10, 0, -30}, {20, 0, -40}}, 2, false},
+        {"two blocks behind", {{10, 0, -30}, {74, 0, -30}, {-10, 0, -30}, {-74, 0, -30}}, 3, false},
+    };
+    auto& visibility = VisibilitySystem::Of(engine);
+    const auto mesh = UnitBox();
+    Frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Renderer*> boxes;
+        for (const glm::vec3& spot : c.spots) {
+            GameObject& o = engine.CreateObject("box");
+            o.transform().SetPosition(spot);
+            boxes.push_back(&o.AddComponent<Renderer>(mesh));
+        }
+        Frame();
+        Turn(1.0f + static_cast<float>(&c - cases));
+        Frame();
+        EXPECT_EQ(visibility.testsLastFrame(), c.tests);
+        for (Renderer* r : boxes) EXPECT_EQ(r->isVisible(), c.seen);
+        EXPECT_TRUE(renderer->isVisible());
+        for (Renderer* r : boxes) engine.Destroy(r->gameObject());
+        Frame();
+    }
+}
+
+TEST_F(VisibilityTest, ABlockOfCellsFollowsABoxMovingWithinItsCell) {
+    // Two boxes in two cells of one block behind the camera; one rises 300 m within its cell
+    // (cells are by x and z) while the camera turns to look up at it: the block's box must
+    // have grown with it, or the block would answer for the box from where it was.
+    const auto mesh = UnitBox();
+    GameObject& a = engine.CreateObject("rising");
+    a.transform().SetPosition({10.0f, 0.0f, -30.0f});
+    Renderer& rising = a.AddComponent<Renderer>(mesh);
+    GameObject& b = engine.CreateObject("staying");
+    b.transform().SetPosition({74.0f, 0.0f, -30.0f});
+    Renderer& staying = b.AddComponent<Renderer>(mesh);
+    GameObject& c = engine.CreateObject("leaving");
+    c.transform().SetPosition({20.0f, 0.0f, -40.0f});
+    c.AddComponent<Renderer>(mesh);
+    Frame();
+    Turn(1.0f);
+    Frame();
+    EXPECT_FALSE(rising.isVisible());
+    EXPECT_FALSE(staying.isVisible());
+    engine.Destroy(c);  // its cell shrinks and the block is gathered again without it
+    Frame();
+    Frame();
+
+    a.transform().SetPosition({10.0f, 300.0f, -30.0f});
+    camera->transform().SetEulerAngles({-80.0f, 0.0f, 0.0f});  // up, a little ahead
+    Frame();
+    EXPECT_TRUE(rising.isVisible());
+    EXPECT_FALSE(staying.isVisible());
+    EXPECT_FALSE(renderer->isVisible());
+}
+
 TEST_F(VisibilityTest, ACameraMoveTestsCellsBeforeTheRenderersInThem) {
     // Forty boxes ahead, in the fixture box's cell, and forty behind, in the next cell back.
     auto& visibility = VisibilitySystem::Of(engine);
