@@ -13,7 +13,6 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
 #include <spdlog/spdlog.h>
 
 #include "engine/core/Engine.h"
@@ -186,7 +185,13 @@ void Window::InitInterface(const WindowOptions&) {
     SDL_GL_GetDrawableSize(window_, &pixels, nullptr);
     const float scale = points > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f;
     ui::Fonts::Load(io, scale);
-    ImGui_ImplSDL2_InitForOpenGL(window_, context_);
+    // ImGui only draws here: the interface routes input itself (SdlEvents), so ImGui's SDL
+    // platform layer, which asks the display for the pointer, the cursor and the keyboard
+    // focus every frame (round trips to the X server), is left out. NewInterfaceFrame gives
+    // ImGui the size and the time step instead.
+    io.BackendPlatformName = "velmora";
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    interfaceClock_ = 0;
     ImGui_ImplOpenGL3_Init("#version 330 core");
     imgui_ = true;
 }
@@ -196,7 +201,6 @@ void Window::Close() {
     if (context_) SDL_GL_MakeCurrent(window_, context_);
     if (imgui_) {
         ImGui_ImplOpenGL3_Shutdown();
-        ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
         imgui_ = false;
     }
@@ -293,7 +297,6 @@ void Window::PollEvents(Engine& engine) {
     ui::Interface* ui = imgui_ ? &ui::Interface::Of(engine) : nullptr;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (imgui_) ImGui_ImplSDL2_ProcessEvent(&e);
         switch (events_.Translate(e, engine, input, ui)) {
             case SdlRequest::ToggleFullscreen: ToggleFullscreen(); break;
             case SdlRequest::OpenController: OpenController(e.cdevice.which); break;
@@ -359,7 +362,7 @@ void Window::DrawInterface(Engine& engine) {
     using Steady = std::chrono::steady_clock;
     const Steady::time_point start = Steady::now();
     ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
+    NewInterfaceFrame();
     ImGui::NewFrame();
     ui.Draw(drawable_.x, drawable_.y);
     if (const FrameCounter* counter = engine.GetSystem<FrameCounter>(); counter && counter->shown)
@@ -373,6 +376,25 @@ void Window::DrawInterface(Engine& engine) {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     interfaceTimes_.paintMs = std::chrono::duration<double, std::milli>(painted - start).count();
     interfaceTimes_.submitMs = std::chrono::duration<double, std::milli>(Steady::now() - stretched).count();
+}
+
+void Window::NewInterfaceFrame() {
+    ImGuiIO& io = ImGui::GetIO();
+    // Sizes as the window reports them: ImGui's display in window coordinates, scaled to
+    // pixels; nothing is drawn while the window is minimised.
+    const bool minimised = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+    io.DisplaySize = minimised ? ImVec2(0.0f, 0.0f)
+                               : ImVec2(static_cast<float>(windowPoints_.x), static_cast<float>(windowPoints_.y));
+    if (windowPoints_.x > 0 && windowPoints_.y > 0)
+        io.DisplayFramebufferScale = ImVec2(static_cast<float>(drawable_.x) / static_cast<float>(windowPoints_.x),
+                                            static_cast<float>(drawable_.y) / static_cast<float>(windowPoints_.y));
+    // ImGui needs a positive step; the first frame takes a sixtieth of a second.
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double step = interfaceClock_ > 0 ? static_cast<double>(now - interfaceClock_) /
+                                                  static_cast<double>(SDL_GetPerformanceFrequency())
+                                            : 1.0 / 60.0;
+    io.DeltaTime = static_cast<float>(std::max(step, 1e-6));
+    interfaceClock_ = now;
 }
 
 void Window::DrawFrameCounter(const std::string& text) {
