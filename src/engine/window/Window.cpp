@@ -13,6 +13,7 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
 #include <spdlog/spdlog.h>
 
 #include "engine/core/Engine.h"
@@ -185,13 +186,13 @@ void Window::InitInterface(const WindowOptions&) {
     SDL_GL_GetDrawableSize(window_, &pixels, nullptr);
     const float scale = points > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f;
     ui::Fonts::Load(io, scale);
-    // ImGui only draws here: the interface routes input itself (SdlEvents), so ImGui's SDL
-    // platform layer, which asks the display for the pointer, the cursor and the keyboard
-    // focus every frame (round trips to the X server), is left out. NewInterfaceFrame gives
-    // ImGui the size and the time step instead.
-    io.BackendPlatformName = "velmora";
+    // ImGui only draws here: the interface routes input itself (SdlEvents). Its SDL platform
+    // layer is set up (and shut down) for its events, but its per-frame update, which asks the
+    // display for the pointer, the cursor and the keyboard focus (requests and flushes to the
+    // X server), is left out: NewInterfaceFrame gives ImGui the size and the time step.
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     interfaceClock_ = 0;
+    ImGui_ImplSDL2_InitForOpenGL(window_, context_);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     imgui_ = true;
 }
@@ -201,6 +202,7 @@ void Window::Close() {
     if (context_) SDL_GL_MakeCurrent(window_, context_);
     if (imgui_) {
         ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
         imgui_ = false;
     }
@@ -297,6 +299,7 @@ void Window::PollEvents(Engine& engine) {
     ui::Interface* ui = imgui_ ? &ui::Interface::Of(engine) : nullptr;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (imgui_) ImGui_ImplSDL2_ProcessEvent(&e);
         switch (events_.Translate(e, engine, input, ui)) {
             case SdlRequest::ToggleFullscreen: ToggleFullscreen(); break;
             case SdlRequest::OpenController: OpenController(e.cdevice.which); break;
