@@ -4,6 +4,8 @@
 // milliseconds per frame:
 //   engine_ms      the window's event polling and engine.Frame(): input, interface layout and
 //                  routing, visibility culling, everything the game does
+//   engine_cpu_ms  the same in the main thread's CPU time: equal to engine_ms when the thread
+//                  ran throughout, smaller by the time it was descheduled
 //   prepare_ms     the renderer's gathering, frustum culling, sorting and instance batching
 //   ui_paint_ms    the interface painted into ImGui's draw lists
 //   ours_ms        the three above: our own code, without any GL call
@@ -17,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,14 @@ inline double Ms(Steady::time_point a, Steady::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+// CPU time of the calling thread so far: what it ran, without the time it was waiting or
+// descheduled.
+inline double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 class WindowedFrames {
 public:
     // Plays one frame: `advance()` steps the clock and runs engine.Frame(), then the scene and
@@ -43,9 +54,11 @@ public:
     template <class Advance>
     void Frame(engine::Engine& engine, engine::Window& window, Advance&& advance) {
         const Steady::time_point t0 = Steady::now();
+        const double c0 = ThreadCpuMs();
         window.PollEvents(engine);
         advance();
         const Steady::time_point t1 = Steady::now();
+        engineCpuMs_ += ThreadCpuMs() - c0;
         window.BeginFrame();
         window.DrawScene(engine);
         const Steady::time_point scene = Steady::now();
@@ -74,6 +87,7 @@ public:
         state.counters["fps"] = benchmark::Counter(static_cast<double>(frames_), benchmark::Counter::kIsRate);
         state.counters["ours_ms"] = (engineMs_ + prepareMs_ + uiPaintMs_) / n;
         state.counters["engine_ms"] = engineMs_ / n;
+        state.counters["engine_cpu_ms"] = engineCpuMs_ / n;
         state.counters["prepare_ms"] = prepareMs_ / n;
         state.counters["ui_paint_ms"] = uiPaintMs_ / n;
         state.counters["submit_ms"] = submitMs_ / n;
@@ -84,7 +98,7 @@ public:
 
 private:
     double engineMs_ = 0.0, prepareMs_ = 0.0, uiPaintMs_ = 0.0, submitMs_ = 0.0, uiSubmitMs_ = 0.0, swapMs_ = 0.0,
-           blitMs_ = 0.0;
+           blitMs_ = 0.0, engineCpuMs_ = 0.0;
     long frames_ = 0;
 };
 

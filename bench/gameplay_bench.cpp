@@ -316,6 +316,38 @@ void BM_GameplayFrameRunning(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayFrameRunning)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Apply(FiveSecondsOrFixedFrames);
 
+// The running frame with cold caches, as it runs in a window: between two frames the driver
+// (llvmpipe's vertex work on this thread, its raster threads beside it, the copy to the
+// display) streams tens of megabytes through the caches. Here `MB` megabytes of other memory
+// are swept before each frame, untimed; 0 is BM_GameplayFrameRunning again.
+void BM_GameplayFrameRunningColdCache(benchmark::State& state) {
+    Session session;
+    session.StartRunning();
+    std::vector<std::uint64_t> other(static_cast<std::size_t>(state.range(0)) * 1024 * 1024 / sizeof(std::uint64_t), 1);
+    std::uint64_t sum = 0;
+    std::int64_t frame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t i = 0; i < other.size(); i += 8) {  // one write per 64-byte line
+            other[i] += sum;
+            sum += other[i];
+        }
+        state.ResumeTiming();
+        if (++frame % kRefillFrames == 0) GameController::SharedController()->RefillEverything();
+        session.Frame();
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["speedup"] = benchmark::Counter(kFrame, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_GameplayFrameRunningColdCache)
+    ->ArgName("MB")
+    ->Arg(0)
+    ->Arg(8)
+    ->Arg(48)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->MinTime(3.0);
+
 // A frame of the fight: the horse running its circle under the joystick with the whole
 // creature pool out (20 creatures), chasing, fleeing and biting it, dying and lying limp,
 // the horse swinging, throwing balls and calling lightning (Session::Fight).
@@ -466,6 +498,7 @@ void BM_GameplayFrameWindowed(benchmark::State& state) {
     frames.Reset();  // the new level's caches are warm
     std::int64_t notRunning = 0;
     double triangles = 0.0, shadowTriangles = 0.0, draws = 0.0;
+    VELMORA_COUNT_FROM_HERE();
     for (auto _ : state) {
         frames.Frame(session.engine(), run.window, [&session] { session.Frame(); });
         if (!session.Running()) ++notRunning;
@@ -474,9 +507,11 @@ void BM_GameplayFrameWindowed(benchmark::State& state) {
         shadowTriangles += s.shadowTriangles;
         draws += s.drawCalls + s.shadowDrawCalls;
     }
+    VELMORA_COUNT_DONE();
     frames.Report(state);
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["visible"] = run.window.renderer().stats().visible;
+    state.counters["point_lights"] = run.window.renderer().stats().pointLights;
     state.counters["tris"] = triangles / n;
     state.counters["shadow_tris"] = shadowTriangles / n;
     state.counters["draws"] = draws / n;
@@ -528,6 +563,41 @@ void BM_GameplayFlushWindowed(benchmark::State& state) {
         state.counters["ms_" + std::to_string(kCadences[k])] = frames[k] > 0 ? ms[k] / static_cast<double>(frames[k]) : 0.0;
 }
 BENCHMARK(BM_GameplayFlushWindowed)->ArgName("quality")->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(10.0);
+
+// How far ahead the renderer's gathering asks for the renderers' memory
+// (SceneRenderer::prefetchAhead), in one loop: frame after frame in turn at each distance.
+// `prepare_ms_N` is the average of the renderer's preparation at N renderers ahead (0: none).
+void BM_GameplayPrefetchWindowed(benchmark::State& state) {
+    WindowedRun& run = Windowed();
+    if (!run.error.empty()) {
+        state.SkipWithError(run.error.c_str());
+        return;
+    }
+    Controller::SetQuality(static_cast<Constants::Quality>(state.range(0)));
+    if (GameController* game = GameController::SharedController()) game->ChangeQuality(true);
+    constexpr int kDistances[] = {0, 16, 32, 64};
+    constexpr int kCount = static_cast<int>(std::size(kDistances));
+    double ms[kCount] = {};
+    long frames[kCount] = {};
+    Session& session = run.session;
+    engine::SceneRenderer& renderer = run.window.renderer();
+    const int shipped = renderer.prefetchAhead;
+    benchkit::WindowedFrames played;
+    for (int i = 0; i < 60; ++i) played.Frame(session.engine(), run.window, [&session] { session.Frame(); });
+    long n = 0;
+    for (auto _ : state) {
+        const int k = static_cast<int>(n++ % kCount);
+        renderer.prefetchAhead = kDistances[k];
+        played.Frame(session.engine(), run.window, [&session] { session.Frame(); });
+        ms[k] += renderer.stats().prepareMs;
+        ++frames[k];
+    }
+    renderer.prefetchAhead = shipped;
+    for (int k = 0; k < kCount; ++k)
+        state.counters["prepare_ms_" + std::to_string(kDistances[k])] =
+            frames[k] > 0 ? ms[k] / static_cast<double>(frames[k]) : 0.0;
+}
+BENCHMARK(BM_GameplayPrefetchWindowed)->ArgName("quality")->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(10.0);
 
 // What llvmpipe needs for High's triangles with nothing of ours in the way (as the render
 // benchmark's floor): as many terrain triangles, pre-transformed into one vertex buffer,

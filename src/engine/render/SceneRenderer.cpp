@@ -10,6 +10,7 @@
 
 #include "engine/graphics/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Layers.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
@@ -34,6 +35,13 @@ constexpr GLuint kShadowUnit = 1;
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Asks for the cache lines of `bytes` from `p` ahead of their use; nothing for null.
+void Prefetch(const void* p, std::size_t bytes) {
+    if (!p) return;
+    const auto* c = static_cast<const char*>(p);
+    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
 }
 
 }  // namespace
@@ -276,6 +284,22 @@ void SceneRenderer::EndFrame() {
     }
 }
 
+// What gathering `r` reads next to the renderer itself: its transform, mesh, material slots
+// and level-of-detail chain. Needs the renderer's own lines (read for the pointers).
+void SceneRenderer::PrefetchParts(const Renderer& r) {
+    Prefetch(&r.transform(), sizeof(Transform));
+    Prefetch(r.mesh().get(), sizeof(Mesh));
+    Prefetch(r.materials().data(), sizeof(r.materials()[0]));
+    Prefetch(r.lods.get(), sizeof(LodChain));
+}
+
+// The third step down: the first material and the chain's levels. Needs the parts' lines.
+void SceneRenderer::PrefetchMaterial(const Renderer& r) {
+    const auto& slots = r.materials();
+    if (!slots.empty() && slots[0]) Prefetch(slots[0].get(), sizeof(Material));
+    if (r.lods) Prefetch(r.lods->levels.data(), r.lods->levels.size() * sizeof(LodChain::Level));
+}
+
 void SceneRenderer::Prepare(Engine& engine, const Frustum& view, const FrameView& frame, const DetailSettings& detail) {
     const glm::vec3& eye = frame.eye;
     const std::uint32_t mask = frame.cullingMask;
@@ -339,7 +363,23 @@ void SceneRenderer::Prepare(Engine& engine, const Frustum& view, const FrameView
             shadowItems_.push_back({gpu, nullptr, index, false, false, 0.0f});
         }
     };
-    VisibilitySystem::Of(engine).Cull(std::span<const Frustum>(frustums, shadows ? 2 : 1), mask, gather);
+    // The grid's walk reads only its own compact entries; the renderers it finds lie all over
+    // memory, which the driver's work between two frames has pushed out of the caches. So
+    // they are listed first and gathered after, each asked for a few renderers ahead: the
+    // renderer itself, then what it points at, then what that points at.
+    culled_.clear();
+    VisibilitySystem::Of(engine).Cull(std::span<const Frustum>(frustums, shadows ? 2 : 1), mask,
+                                      [this](Renderer& r, std::uint32_t meets) { culled_.push_back({&r, meets}); });
+    const std::size_t count = culled_.size();
+    const std::size_t ahead = static_cast<std::size_t>(std::max(0, prefetchAhead));
+    for (std::size_t i = 0; i < count; ++i) {
+        if (ahead > 0) {
+            if (i + ahead < count) Prefetch(culled_[i + ahead].renderer, sizeof(Renderer));
+            if (i + ahead / 2 < count) PrefetchParts(*culled_[i + ahead / 2].renderer);
+            if (i + ahead / 4 < count) PrefetchMaterial(*culled_[i + ahead / 4].renderer);
+        }
+        gather(*culled_[i].renderer, culled_[i].meets);
+    }
 
     upload_.clear();
     BuildBatches(opaqueItems_, opaqueBatches_, true);

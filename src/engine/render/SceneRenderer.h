@@ -34,6 +34,7 @@ class Engine;
 class Frustum;
 class FlashSource;
 class GpuMesh;
+class Renderer;
 struct Material;
 
 // What the last Render did; the times are our own CPU work, not the GPU's.
@@ -86,6 +87,9 @@ public:
     // starts on what it holds at a flush while the rest is still being sent, instead of
     // sending the whole frame first and rasterising it after.
     int flushTriangles = 16000;
+    // Renderers ahead of the one being gathered whose memory is asked for (their transform,
+    // mesh and material half as far, the material's own lines a quarter as far); 0: none.
+    int prefetchAhead = 32;
 
 private:
     struct DrawItem {
@@ -95,6 +99,10 @@ private:
         bool receiveShadows = true;
         bool mirrored = false;       // negative scale: the winding flips
         float distance = 0.0f;       // from the camera (transparent sorting)
+    };
+    struct Culled {
+        Renderer* renderer = nullptr;
+        std::uint32_t meets = 0;  // bit 0: in the camera's view; bit 1: in the shadow map's reach
     };
     struct Batch {
         const GpuMesh* mesh = nullptr;
@@ -128,6 +136,8 @@ private:
     FrameView PrepareFrame(Engine& engine, RenderSettings& settings, const Camera& camera, glm::ivec2 size,
                            float flash);
     void Prepare(Engine& engine, const Frustum& view, const FrameView& frame, const DetailSettings& detail);
+    static void PrefetchParts(const Renderer& r);
+    static void PrefetchMaterial(const Renderer& r);
     void BuildBatches(std::vector<DrawItem>& items, std::vector<Batch>& out, bool byMaterial);
     void GatherPointLights(Engine& engine, const glm::vec3& eye, const Frustum& view);
     void UploadInstances();
@@ -159,6 +169,7 @@ private:
     std::unique_ptr<Material> defaultMaterial_;  // for renderers with an empty first slot
 
     // Per-frame lists, kept to reuse their memory.
+    std::vector<Culled> culled_;  // this frame's renderers from the grid, in its order
     std::vector<InstanceData> instances_;
     std::vector<InstanceData> upload_;
     std::vector<DrawItem> opaqueItems_, transparentItems_, shadowItems_;

@@ -186,6 +186,12 @@ void Window::InitInterface(const WindowOptions&) {
     SDL_GL_GetDrawableSize(window_, &pixels, nullptr);
     const float scale = points > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f;
     ui::Fonts::Load(io, scale);
+    // ImGui only draws here: the interface routes input itself (SdlEvents). Its SDL platform
+    // layer is set up (and shut down) for its events, but its per-frame update, which asks the
+    // display for the pointer, the cursor and the keyboard focus (requests and flushes to the
+    // X server), is left out: NewInterfaceFrame gives ImGui the size and the time step.
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    interfaceClock_ = 0;
     ImGui_ImplSDL2_InitForOpenGL(window_, context_);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     imgui_ = true;
@@ -359,7 +365,7 @@ void Window::DrawInterface(Engine& engine) {
     using Steady = std::chrono::steady_clock;
     const Steady::time_point start = Steady::now();
     ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
+    NewInterfaceFrame();
     ImGui::NewFrame();
     ui.Draw(drawable_.x, drawable_.y);
     if (const FrameCounter* counter = engine.GetSystem<FrameCounter>(); counter && counter->shown)
@@ -373,6 +379,25 @@ void Window::DrawInterface(Engine& engine) {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     interfaceTimes_.paintMs = std::chrono::duration<double, std::milli>(painted - start).count();
     interfaceTimes_.submitMs = std::chrono::duration<double, std::milli>(Steady::now() - stretched).count();
+}
+
+void Window::NewInterfaceFrame() {
+    ImGuiIO& io = ImGui::GetIO();
+    // Sizes as the window reports them: ImGui's display in window coordinates, scaled to
+    // pixels; nothing is drawn while the window is minimised.
+    const bool minimised = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+    io.DisplaySize = minimised ? ImVec2(0.0f, 0.0f)
+                               : ImVec2(static_cast<float>(windowPoints_.x), static_cast<float>(windowPoints_.y));
+    if (windowPoints_.x > 0 && windowPoints_.y > 0)
+        io.DisplayFramebufferScale = ImVec2(static_cast<float>(drawable_.x) / static_cast<float>(windowPoints_.x),
+                                            static_cast<float>(drawable_.y) / static_cast<float>(windowPoints_.y));
+    // ImGui needs a positive step; the first frame takes a sixtieth of a second.
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double step = interfaceClock_ > 0 ? static_cast<double>(now - interfaceClock_) /
+                                                  static_cast<double>(SDL_GetPerformanceFrequency())
+                                            : 1.0 / 60.0;
+    io.DeltaTime = static_cast<float>(std::max(step, 1e-6));
+    interfaceClock_ = now;
 }
 
 void Window::DrawFrameCounter(const std::string& text) {

@@ -121,6 +121,7 @@ private:
     void CloseController(std::int32_t instanceId);
     void InitInterface(const WindowOptions& options);
     void DrawFrameCounter(const std::string& text);  // in the top-left corner, over everything
+    void NewInterfaceFrame();  // ImGui's display size and time step for this frame
     // Stretches this frame's scaled scene over the window, once, before anything is drawn
     // over it or read back (DrawInterface, Capture, Present).
     void StretchScene();
@@ -142,6 +143,7 @@ private:
     bool fullscreen_ = false;
     std::int64_t frame_ = 0;
     InterfaceTimes interfaceTimes_;
+    std::uint64_t interfaceClock_ = 0;   // SDL performance counter at the last interface frame; 0: none yet
     std::uint32_t sdlSubsystems_ = 0;    // what Open started, for Close to stop
     // Handed (weakly) to the interface's sprite lookup, which goes quiet once this is reset.
     std::shared_ptr<Window*> self_;

@@ -240,6 +240,47 @@ TEST_F(RenderDisplaySceneTest, FourHundredIdenticalPropsAreOneInstancedDrawAndCu
     EXPECT_EQ(window.renderer().stats().drawCalls, 2);
 }
 
+TEST_F(RenderDisplaySceneTest, EveryRendererIsDrawnOnceHoweverFarAheadItsMemoryIsAskedFor) {
+    // Thirty boxes in three rows across the view, each in a colour of its own (a batch of its
+    // own), a third of them mirrored, every fifth transparent: a renderer gathered twice or
+    // not at all changes the counts, and its box shows in the wrong colour or not at all.
+    KnownScene();
+    constexpr int kCount = 30;
+    const auto mesh = std::make_shared<const engine::Mesh>(engine::Mesh::Box(glm::vec3(0.5f)));
+    for (int i = 0; i < kCount; ++i) {
+        auto material = std::make_shared<engine::Material>();
+        material->baseColor = {static_cast<float>(i % 5) * 0.2f, static_cast<float>(i / 5) * 0.15f, 0.6f, 1.0f};
+        material->transparent = i % 5 == 4;
+        if (material->transparent) material->baseColor.a = 0.5f;
+        engine::GameObject& o = engine.CreateObject("Column");
+        o.transform().SetPosition({static_cast<float>(i % 10) * 0.8f - 3.6f, 0.25f + static_cast<float>(i / 10) * 0.6f,
+                                   -4.0f});
+        if (i % 3 == 0) o.transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+        o.AddComponent<engine::Renderer>(mesh, std::vector<std::shared_ptr<engine::Material>>{material});
+    }
+    engine::SceneRenderer& renderer = window.renderer();
+    renderer.prefetchAhead = 0;
+    const engine::Texture reference = Frame();
+    const engine::RenderStats expected = renderer.stats();
+    EXPECT_EQ(expected.visible, kCount + 2) << "the boxes, the red box and the terrain";
+    EXPECT_EQ(expected.drawCalls, kCount + 3) << "a draw per colour, the red box, the terrain, the sky";
+
+    for (const int ahead : {1, 2, 3, 7, 32, 1000}) {
+        SCOPED_TRACE(ahead);
+        renderer.prefetchAhead = ahead;
+        const engine::Texture image = Frame();
+        const engine::RenderStats& stats = renderer.stats();
+        EXPECT_EQ(stats.renderers, expected.renderers);
+        EXPECT_EQ(stats.visible, expected.visible);
+        EXPECT_EQ(stats.shadowCasters, expected.shadowCasters);
+        EXPECT_EQ(stats.drawCalls, expected.drawCalls);
+        EXPECT_EQ(stats.shadowDrawCalls, expected.shadowDrawCalls);
+        EXPECT_EQ(stats.triangles, expected.triangles);
+        EXPECT_EQ(stats.shadowTriangles, expected.shadowTriangles);
+        EXPECT_TRUE(image.pixels == reference.pixels) << "the same picture as gathered without looking ahead";
+    }
+}
+
 TEST_F(RenderDisplaySceneTest, TransparentSurfacesBlendNearestOnTopWhateverTheirOrder) {
     struct Case {
         const char* name;
