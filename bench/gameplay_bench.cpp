@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -529,10 +530,12 @@ BENCHMARK(BM_GameplayFrameWindowed)
     ->UseRealTime()
     ->MinTime(10.0);
 
-// The renderer's flush cadence (SceneRenderer::flushTriangles) in one loop: frame after frame
-// in turn without flushes inside the frame and at each cadence, so the host's other load falls
-// on all alike. `ms_N` is the average wall-clock frame at N triangles between flushes (0: none).
-void BM_GameplayFlushWindowed(benchmark::State& state) {
+// Windowed frames in turn with the renderer's `setting` at each of `values`, so the host's other
+// load falls on all alike; `measure` gives a frame's figure in ms, averaged per value into the
+// counter `<name>_<value>`. The setting is put back as it was.
+template <class Measure>
+void FramesInTurn(benchmark::State& state, int engine::SceneRenderer::*setting, std::span<const int> values,
+                  const std::string& name, Measure measure) {
     WindowedRun& run = Windowed();
     if (!run.error.empty()) {
         state.SkipWithError(run.error.c_str());
@@ -540,62 +543,43 @@ void BM_GameplayFlushWindowed(benchmark::State& state) {
     }
     Controller::SetQuality(static_cast<Constants::Quality>(state.range(0)));
     if (GameController* game = GameController::SharedController()) game->ChangeQuality(true);
-    constexpr int kCadences[] = {0, 4000, 8000, 16000};
-    constexpr int kCount = static_cast<int>(std::size(kCadences));
-    double ms[kCount] = {};
-    long frames[kCount] = {};
+    std::vector<double> ms(values.size(), 0.0);
+    std::vector<long> frames(values.size(), 0);
     Session& session = run.session;
     engine::SceneRenderer& renderer = run.window.renderer();
-    const int shipped = renderer.flushTriangles;
+    const int shipped = renderer.*setting;
     benchkit::WindowedFrames played;
     for (int i = 0; i < 60; ++i) played.Frame(session.engine(), run.window, [&session] { session.Frame(); });
-    long n = 0;
+    std::size_t n = 0;
     for (auto _ : state) {
-        const int k = static_cast<int>(n++ % kCount);
-        renderer.flushTriangles = kCadences[k];
+        const std::size_t k = n++ % values.size();
+        renderer.*setting = values[k];
         const benchkit::Steady::time_point t0 = benchkit::Steady::now();
         played.Frame(session.engine(), run.window, [&session] { session.Frame(); });
-        ms[k] += benchkit::Ms(t0, benchkit::Steady::now());
+        ms[k] += measure(renderer, benchkit::Ms(t0, benchkit::Steady::now()));
         ++frames[k];
     }
-    renderer.flushTriangles = shipped;
-    for (int k = 0; k < kCount; ++k)
-        state.counters["ms_" + std::to_string(kCadences[k])] = frames[k] > 0 ? ms[k] / static_cast<double>(frames[k]) : 0.0;
+    renderer.*setting = shipped;
+    for (std::size_t k = 0; k < values.size(); ++k)
+        state.counters[name + "_" + std::to_string(values[k])] = frames[k] > 0 ? ms[k] / static_cast<double>(frames[k]) : 0.0;
+}
+
+// The renderer's flush cadence (SceneRenderer::flushTriangles): `ms_N` is the average wall-clock
+// frame at N triangles between flushes (0: none).
+void BM_GameplayFlushWindowed(benchmark::State& state) {
+    constexpr int kCadences[] = {0, 4000, 8000, 16000};
+    FramesInTurn(state, &engine::SceneRenderer::flushTriangles, kCadences, "ms",
+                 [](const engine::SceneRenderer&, double frameMs) { return frameMs; });
 }
 BENCHMARK(BM_GameplayFlushWindowed)->ArgName("quality")->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(10.0);
 
 // How far ahead the renderer's gathering asks for the renderers' memory
-// (SceneRenderer::prefetchAhead), in one loop: frame after frame in turn at each distance.
-// `prepare_ms_N` is the average of the renderer's preparation at N renderers ahead (0: none).
+// (SceneRenderer::prefetchAhead): `prepare_ms_N` is the average of the renderer's preparation at
+// N renderers ahead (0: none).
 void BM_GameplayPrefetchWindowed(benchmark::State& state) {
-    WindowedRun& run = Windowed();
-    if (!run.error.empty()) {
-        state.SkipWithError(run.error.c_str());
-        return;
-    }
-    Controller::SetQuality(static_cast<Constants::Quality>(state.range(0)));
-    if (GameController* game = GameController::SharedController()) game->ChangeQuality(true);
     constexpr int kDistances[] = {0, 16, 32, 64};
-    constexpr int kCount = static_cast<int>(std::size(kDistances));
-    double ms[kCount] = {};
-    long frames[kCount] = {};
-    Session& session = run.session;
-    engine::SceneRenderer& renderer = run.window.renderer();
-    const int shipped = renderer.prefetchAhead;
-    benchkit::WindowedFrames played;
-    for (int i = 0; i < 60; ++i) played.Frame(session.engine(), run.window, [&session] { session.Frame(); });
-    long n = 0;
-    for (auto _ : state) {
-        const int k = static_cast<int>(n++ % kCount);
-        renderer.prefetchAhead = kDistances[k];
-        played.Frame(session.engine(), run.window, [&session] { session.Frame(); });
-        ms[k] += renderer.stats().prepareMs;
-        ++frames[k];
-    }
-    renderer.prefetchAhead = shipped;
-    for (int k = 0; k < kCount; ++k)
-        state.counters["prepare_ms_" + std::to_string(kDistances[k])] =
-            frames[k] > 0 ? ms[k] / static_cast<double>(frames[k]) : 0.0;
+    FramesInTurn(state, &engine::SceneRenderer::prefetchAhead, kDistances, "prepare_ms",
+                 [](const engine::SceneRenderer& r, double) { return r.stats().prepareMs; });
 }
 BENCHMARK(BM_GameplayPrefetchWindowed)->ArgName("quality")->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(10.0);
 
