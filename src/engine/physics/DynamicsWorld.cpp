@@ -69,30 +69,36 @@ DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* br
 }
 
 const std::vector<btCollisionObject*>& DynamicsWorld::MovingInWorldOrder() {
+    if (!movingStale_) return moving_;
     moving_.assign(bodies_.begin(), bodies_.end());
     moving_.insert(moving_.end(), loose_.begin(), loose_.end());
     SortInWorldOrder(moving_);
+    movingStale_ = false;
     return moving_;
 }
 
 void DynamicsWorld::addRigidBody(btRigidBody* body) {
     btDiscreteDynamicsWorld::addRigidBody(body);
+    movingStale_ = true;
     if (body && std::find(bodies_.begin(), bodies_.end(), body) == bodies_.end()) bodies_.push_back(body);
 }
 
 void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
     btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    movingStale_ = true;
     if (body && std::find(bodies_.begin(), bodies_.end(), body) == bodies_.end()) bodies_.push_back(body);
 }
 
 void DynamicsWorld::removeRigidBody(btRigidBody* body) {
     EraseOne(bodies_, body);
     EraseOne(wokenFixed_, body);
+    movingStale_ = true;
     btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 
 void DynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
     btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+    movingStale_ = true;
     // Rigid bodies come through here too (from addRigidBody) and are listed there.
     if (!object || btRigidBody::upcast(object)) return;
     if (object->isStaticObject()) {
@@ -109,6 +115,7 @@ void DynamicsWorld::removeCollisionObject(btCollisionObject* object) {
     EraseOne(loose_, object);
     EraseOne(wokenFixed_, object);
     if (btRigidBody* body = btRigidBody::upcast(object)) EraseOne(bodies_, body);
+    movingStale_ = true;  // the last object takes the removed one's index
     btDiscreteDynamicsWorld::removeCollisionObject(object);
 }
 
@@ -123,16 +130,16 @@ void DynamicsWorld::updateAabbs() {
         btDiscreteDynamicsWorld::updateAabbs();
         return;
     }
+    // Bullet's own order, so the broadphase sees the same sequence of moves.
     pass_.clear();
-    for (btRigidBody* b : bodies_)
-        if (b->isActive()) pass_.push_back(b);
-    for (btCollisionObject* o : loose_)
-        if (o->isActive()) pass_.push_back(o);
-    for (btCollisionObject* o : wokenFixed_)
+    for (btCollisionObject* o : MovingInWorldOrder())
         if (o->isActive()) pass_.push_back(o);
     // A woken fixed collider is looked at until it sleeps again.
     std::erase_if(wokenFixed_, [](const btCollisionObject* o) { return !o->isActive(); });
-    SortInWorldOrder(pass_);  // Bullet's own order, so the broadphase sees the same sequence of moves
+    if (!wokenFixed_.empty()) {
+        pass_.insert(pass_.end(), wokenFixed_.begin(), wokenFixed_.end());
+        SortInWorldOrder(pass_);
+    }
     for (btCollisionObject* o : pass_) updateSingleAabb(o);
 }
 

@@ -34,7 +34,8 @@ public:
     void updateAabbs() override;                          // active objects among those that move
     void saveKinematicState(btScalar timeStep) override;  // kinematic bodies only
 
-    // Every rigid body and every object neither a rigid body nor fixed, in the world's order.
+    // Every rigid body and every object neither a rigid body nor fixed, in the world's order
+    // (sorted again only after something was added or removed: only that moves an index).
     const std::vector<btCollisionObject*>& MovingInWorldOrder();
 
 private:
@@ -42,7 +43,8 @@ private:
     std::vector<btCollisionObject*> loose_;        // neither a rigid body nor fixed
     std::vector<btCollisionObject*> wokenFixed_;   // fixed colliders woken since their last pass
     std::vector<btCollisionObject*> pass_;         // scratch: this pass's active objects
-    std::vector<btCollisionObject*> moving_;       // scratch: MovingInWorldOrder
+    std::vector<btCollisionObject*> moving_;       // MovingInWorldOrder's list
+    bool movingStale_ = true;                      // moving_ to gather and sort again
 };
 
 }  // namespace engine
