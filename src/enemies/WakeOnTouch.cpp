@@ -54,8 +54,7 @@ void WakeOnTouch::WakeFrom(const glm::vec3& from, bool push) {
     for (BreakableFragment* piece : gameObject().GetComponentsInChildren<BreakableFragment>(true)) piece->SetEnabled(true);
     activated = true;
     if (resetPlacement) {
-        StopSequence(resetWatch_);
-        resetWatch_ = StartSequence(ResetIfAllowed());
+        RestartSequence(resetWatch_, ResetIfAllowed());
     }
 }
 

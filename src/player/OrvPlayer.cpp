@@ -251,14 +251,10 @@ engine::Sequence OrvPlayer::GoToIdleSequence(float delay, bool isForcing) {
     else BecomeIdle(isForcing);
 }
 
-void OrvPlayer::GoToIdleForced(float delay) {
-    if (goToIdleForced_ != 0) StopSequence(goToIdleForced_);
-    goToIdleForced_ = StartSequence(GoToIdleForcedSequence(delay));
-}
+void OrvPlayer::GoToIdleForced(float delay) { RestartSequence(goToIdleForced_, GoToIdleForcedSequence(delay)); }
 
 engine::Sequence OrvPlayer::GoToIdleForcedSequence(float delay) {
     co_await engine::WaitForSeconds(delay);
-    goToIdleForced_ = 0;
     if (state != PlayerState::kPlayerDead) BecomeIdle(true);
 }
 

@@ -225,7 +225,7 @@ private:
     void OnMushroom(engine::GameObject& mushroom);
     void OnCaveZone(engine::GameObject& zone);
 
-    engine::SequenceHandle goToIdleForced_ = 0;   // the pending forced return; 0 for none
+    engine::SequenceHandle goToIdleForced_ = 0;   // the latest forced return (it may have ended); 0: none yet
     VolumeFollower volume_;  // our HandleAdjustVolume on the sound manager's AdjustVolume
     bool limpOnLanding_ = false;  // the limp step came while the dead horse was still in the air
     // Trigger zones the horse is inside, with how many of its colliders are in each.

@@ -148,14 +148,10 @@ engine::Sequence Player::GoToIdleSequence(float delay, bool isForcing) {
     if (state != PlayerState::kPlayerDead) BecomeIdle(isForcing);
 }
 
-void Player::GoToIdleForced(float delay) {
-    if (goToIdleForced_ != 0) StopSequence(goToIdleForced_);
-    goToIdleForced_ = StartSequence(GoToIdleForcedSequence(delay));
-}
+void Player::GoToIdleForced(float delay) { RestartSequence(goToIdleForced_, GoToIdleForcedSequence(delay)); }
 
 engine::Sequence Player::GoToIdleForcedSequence(float delay) {
     co_await engine::WaitForSeconds(delay);
-    goToIdleForced_ = 0;
     if (state != PlayerState::kPlayerDead) BecomeIdle(true);
 }
 

@@ -123,7 +123,7 @@ private:
     engine::Sequence GoToIdleForcedSequence(float delay);
     void PlayOnce(const AudioClipPtr& clip, float volume);  // on a source removed after the clip
 
-    engine::SequenceHandle goToIdleForced_ = 0;  // the pending forced return; 0 for none
+    engine::SequenceHandle goToIdleForced_ = 0;  // the latest forced return (it may have ended); 0: none yet
 };
 
 }  // namespace Orv

@@ -63,6 +63,11 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
 }
 
 void Component::StopSequence(SequenceHandle handle) { engine().sequencer().Stop(handle); }
+
+void Component::RestartSequence(SequenceHandle& slot, Sequence sequence) {
+    if (slot != 0) StopSequence(slot);
+    slot = StartSequence(std::move(sequence));
+}
 void Component::StopAllSequences() { engine().sequencer().StopAll(*this); }
 
 }  // namespace engine

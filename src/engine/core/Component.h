@@ -114,6 +114,9 @@ public:
     // (handle 0).
     SequenceHandle StartSequence(Sequence sequence);
     void StopSequence(SequenceHandle handle);
+    // A sequence that runs at most once at a time: stops the one `slot` holds (if it still
+    // runs; 0: none) and starts `sequence`, keeping its handle in `slot`.
+    void RestartSequence(SequenceHandle& slot, Sequence sequence);
     void StopAllSequences();
 
 protected:

@@ -177,6 +177,24 @@ TEST_F(EngineTiming, SequencesStopByHandleOrAllOrWithTheirComponent) {
     EXPECT_EQ(engine.sequencer().RunningCount(), 0u);
 }
 
+TEST_F(EngineTiming, ARestartedSequenceReplacesTheOneStillRunningAndStartsAnewAfterItEnded) {
+    SequenceHandle slot = 0;
+    timer.RestartSequence(slot, timer.GameWait(1.0));
+    const SequenceHandle first = slot;
+    Run(0.5);
+    timer.RestartSequence(slot, timer.GameWait(1.0));  // the first never ends
+    EXPECT_FALSE(engine.sequencer().IsRunning(first));
+    EXPECT_TRUE(engine.sequencer().IsRunning(slot));
+    Run(2.0);
+    EXPECT_EQ(timer.calls, (std::vector<std::string>{"begin", "begin", "end"}));
+    EXPECT_NEAR(timer.at.back(), 1.5, 0.05);
+
+    timer.RestartSequence(slot, timer.GameWait(0.2));  // the slot's sequence ended: a fresh one runs
+    Run(0.5);
+    EXPECT_EQ(std::count(timer.calls.begin(), timer.calls.end(), "end"), 2);
+    EXPECT_EQ(engine.sequencer().RunningCount(), 0u);
+}
+
 TEST_F(EngineTiming, DeactivatingTheObjectEndsItsSequences) {
     timer.StartSequence(timer.GameWait(0.5));
     timer.gameObject().SetActive(false);
