@@ -177,7 +177,14 @@ void VisibilitySystem::Settle(Renderer& r) {
                 Entry& entry = cell.entries[r.entry_];
                 entry.bounds = bounds;
                 entry.layerBit = layerBit;
-                cell.bounds.Encapsulate(bounds);
+                if (slot.grid) {
+                    // A grid cell's boxes are finite and not empty: growing by both corners
+                    // comes to the same as growing the min by the min and the max by the max.
+                    cell.bounds.min = glm::min(cell.bounds.min, bounds.min);
+                    cell.bounds.max = glm::max(cell.bounds.max, bounds.max);
+                } else {
+                    cell.bounds.Encapsulate(bounds);
+                }
                 cell.layers |= layerBit;
                 cell.changed = true;
                 return;

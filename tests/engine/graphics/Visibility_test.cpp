@@ -308,6 +308,52 @@ TEST_F(VisibilityTest, ABlockOfCellsFollowsABoxMovingWithinItsCell) {
     EXPECT_FALSE(renderer->isVisible());
 }
 
+TEST_F(VisibilityTest, ACellsBoxGrowsWithABoxMovingWithinIt) {
+    // A 10 m box and a small one share the cell at x, z = 64..128. The big one moves within
+    // the cell past the cell's box on one side while, in the same frame, a narrow camera
+    // turns to look only at where it went: the cell's box must have grown on that side, or
+    // the cell would answer "out of view" for it.
+    struct Case {
+        const char* what;
+        glm::vec3 to;      // the big box's new centre
+        glm::vec3 eye;     // the camera's new place
+        glm::vec3 angles;  // and its Euler angles, degrees
+    };
+    const glm::vec3 down(90.0f, 0.0f, 0.0f), ahead(0.0f, 0.0f, 0.0f);
+    const Case cases[] = {
+        {"towards -x", {66, 0, 80}, {63, 12, 80}, down},
+        {"towards +x", {124, 0, 80}, {126, 12, 80}, down},
+        {"towards -z", {96, 0, 68}, {96, 12, 66}, down},
+        {"towards +z", {96, 0, 124}, {96, 12, 126}, down},
+        {"up", {96, 40, 96}, {96, 40, 70}, ahead},
+        {"down", {96, -40, 96}, {96, -41, 85}, ahead},
+    };
+    ASSERT_TRUE(camera->SetFieldOfView(10.0f));
+    const auto mesh = UnitBox();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        camera->transform().SetPositionAndRotation(glm::vec3(0.0f), Transform::EulerToQuat({0, 180, 0}));
+        GameObject& big = engine.CreateObject("big");
+        big.transform().SetPosition({96, 0, 96});
+        Renderer& moving = big.AddComponent<Renderer>(mesh);
+        moving.SetLocalBounds(Aabb::FromCenterExtents(glm::vec3(0.0f), glm::vec3(5.0f)));
+        GameObject& small = engine.CreateObject("small");
+        small.transform().SetPosition({70, 0, 110});
+        Renderer& staying = small.AddComponent<Renderer>(mesh);
+        Frame();
+        ASSERT_FALSE(moving.isVisible());
+
+        big.transform().SetPosition(c.to);
+        camera->transform().SetPositionAndRotation(c.eye, Transform::EulerToQuat(c.angles));
+        Frame();
+        EXPECT_TRUE(moving.isVisible());
+        EXPECT_FALSE(staying.isVisible());
+        engine.Destroy(big);
+        engine.Destroy(small);
+        Frame();
+    }
+}
+
 TEST_F(VisibilityTest, ACameraMoveTestsCellsBeforeTheRenderersInThem) {
     // Forty boxes ahead, in the fixture box's cell, and forty behind, in the next cell back.
     auto& visibility = VisibilitySystem::Of(engine);
