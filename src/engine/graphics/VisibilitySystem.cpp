@@ -352,6 +352,9 @@ void VisibilitySystem::LateFrame(Engine&) {
 
     const bool viewsChanged = GatherViews();
     ++pass_;
+    // The views stay as gathered while the hooks run (only the cameras' list may change).
+    const std::size_t viewCount = views_.size();
+    std::size_t entryTests = 0;
     for (std::size_t index = 0; index < cells_.size(); ++index) {
         Cell& cell = cells_[index];
         if (cell.entries.empty() || (!cell.changed && !viewsChanged)) continue;
@@ -367,11 +370,12 @@ void VisibilitySystem::LateFrame(Engine&) {
             bool visible = seen == Seen::All;
             if (seen == Seen::Some) {
                 visible = Sees(e);
-                testsLastFrame_ += views_.size();
+                entryTests += viewCount;
             }
             SetVisible(e, visible);
         }
     }
+    testsLastFrame_ += entryTests;
 }
 
 }  // namespace engine
