@@ -354,6 +354,51 @@ TEST_F(VisibilityTest, ACellsBoxGrowsWithABoxMovingWithinIt) {
     }
 }
 
+TEST_F(VisibilityTest, ACellsBoxShrinksWhenABoxLeavesIt) {
+    // Two boxes share a cell of a block of their own; one goes (destroyed with the frame's
+    // end or at once, or moved far off), then a narrow camera looks down at where it was. The cell's box is made again
+    // from the box that stayed, so the cell is wholly out of view: one test a cell in use,
+    // none for the boxes in them.
+    enum class Goes { Destroyed, DestroyedAtOnce, MovedAway };
+    struct Case {
+        const char* what;
+        Goes goes;
+        std::size_t tests;  // the cells in use, each tested once
+    };
+    const Case cases[] = {
+        {"destroyed", Goes::Destroyed, 2},
+        {"destroyed at once", Goes::DestroyedAtOnce, 2},
+        {"moved away", Goes::MovedAway, 3},
+    };
+    ASSERT_TRUE(camera->SetFieldOfView(10.0f));
+    auto& visibility = VisibilitySystem::Of(engine);
+    const auto mesh = UnitBox();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        camera->transform().SetPositionAndRotation(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+        GameObject& stays = engine.CreateObject("stays");
+        stays.transform().SetPosition({700, 0, 700});
+        Renderer& staying = stays.AddComponent<Renderer>(mesh);
+        GameObject& goes = engine.CreateObject("goes");
+        goes.transform().SetPosition({650, 0, 650});
+        goes.AddComponent<Renderer>(mesh);
+        Frame();
+        switch (c.goes) {
+            case Goes::Destroyed: engine.Destroy(goes); break;
+            case Goes::DestroyedAtOnce: engine.DestroyImmediate(goes); break;
+            case Goes::MovedAway: goes.transform().SetPosition({-2000, 0, -2000}); break;
+        }
+        Frame();
+        camera->transform().SetPositionAndRotation({650, 12, 650}, Transform::EulerToQuat({90, 0, 0}));
+        Frame();
+        EXPECT_EQ(visibility.testsLastFrame(), c.tests);
+        EXPECT_FALSE(staying.isVisible());
+        engine.Destroy(stays);
+        if (c.goes == Goes::MovedAway) engine.Destroy(goes);
+        Frame();
+    }
+}
+
 TEST_F(VisibilityTest, ACameraMoveTestsCellsBeforeTheRenderersInThem) {
     // Forty boxes ahead, in the fixture box's cell, and forty behind, in the next cell back.
     auto& visibility = VisibilitySystem::Of(engine);
