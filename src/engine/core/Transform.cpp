@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -12,6 +13,8 @@ std::weak_ptr<char> LifeTokenOf(const Transform* transform) { return transform->
 
 namespace {
 constexpr float kEpsilon = 1e-6f;
+// A matrix column, four lanes wide.
+using F4 = float __attribute__((vector_size(16)));
 
 float Wrap360(float degrees) {
     float r = std::fmod(degrees, 360.0f);
@@ -168,17 +171,37 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
 void Transform::SetForward(const glm::vec3& direction) { SetRotation(LookRotation(direction)); }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
-        // Translation × rotation × scale, written out: the rotation's columns scaled, the
-        // position as the last column (two full matrix products fewer).
-        glm::mat4 local = glm::mat4_cast(localRotation_);
-        local[0] *= localScale_.x;
-        local[1] *= localScale_.y;
-        local[2] *= localScale_.z;
-        local[3] = glm::vec4(localPosition_, 1.0f);
-        world_ = parent() ? parent()->localToWorldMatrix() * local : local;
-        dirty_ = false;
+    if (!dirty_) return world_;
+    // The parent's first, so nothing of this one's is held across the call.
+    const Transform* p = parent();
+    const glm::mat4* parentWorld = p ? &p->localToWorldMatrix() : nullptr;
+    // Translation × rotation × scale, written out: the rotation's columns (the quaternion's
+    // matrix) scaled, the position as the last column, then the parent's matrix times it a
+    // column at a time. Every lane does the single-precision operations a glm::mat4 product
+    // does, in its order, so the matrix is the same to the last bit.
+    const glm::quat& q = localRotation_;
+    const float qxx = q.x * q.x, qyy = q.y * q.y, qzz = q.z * q.z;
+    const float qxz = q.x * q.z, qxy = q.x * q.y, qyz = q.y * q.z;
+    const float qwx = q.w * q.x, qwy = q.w * q.y, qwz = q.w * q.z;
+    const glm::vec3& s = localScale_;
+    const F4 local[4] = {
+        F4{1.0f - 2.0f * (qyy + qzz), 2.0f * (qxy + qwz), 2.0f * (qxz - qwy), 0.0f} * s.x,
+        F4{2.0f * (qxy - qwz), 1.0f - 2.0f * (qxx + qzz), 2.0f * (qyz + qwx), 0.0f} * s.y,
+        F4{2.0f * (qxz + qwy), 2.0f * (qyz - qwx), 1.0f - 2.0f * (qxx + qyy), 0.0f} * s.z,
+        F4{localPosition_.x, localPosition_.y, localPosition_.z, 1.0f},
+    };
+    if (!parentWorld) {
+        for (int c = 0; c < 4; ++c) std::memcpy(&world_[c], &local[c], sizeof(F4));
+    } else {
+        F4 a[4];
+        for (int c = 0; c < 4; ++c) std::memcpy(&a[c], &(*parentWorld)[c], sizeof(F4));
+        for (int c = 0; c < 4; ++c) {
+            const F4 l = local[c];
+            const F4 column = a[0] * l[0] + a[1] * l[1] + a[2] * l[2] + a[3] * l[3];
+            std::memcpy(&world_[c], &column, sizeof(F4));
+        }
     }
+    dirty_ = false;
     return world_;
 }
 

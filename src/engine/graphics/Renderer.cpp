@@ -17,7 +17,11 @@ void Renderer::Awake() {
 
 void Renderer::OnEnable() { Touch(); }
 void Renderer::OnDisable() { Touch(); }
-void Renderer::OnObjectChanged() { Touch(); }
+// An animated part hears of every move above it, several a frame; once it waits in the
+// pass's list the rest change nothing.
+void Renderer::OnObjectChanged() {
+    if (!touched_) Touch();
+}
 
 void Renderer::OnDestroy() {
     if (system_) system_->Unregister(*this);

@@ -57,6 +57,7 @@ void VisibilitySystem::Unregister(Renderer& r) {
         cell.entries[r.entry_].renderer = nullptr;  // a pass may be walking the cell
         cell.holes = true;
         cell.changed = true;
+        Note(r.cell_);
         r.cell_ = kNoCell;
     }
 }
@@ -107,8 +108,16 @@ void VisibilitySystem::CompactCell(Cell& cell) {
     cell.loose = true;
 }
 
+void VisibilitySystem::Note(std::uint32_t index) {
+    Cell& cell = cells_[index];
+    if (cell.noted) return;
+    cell.noted = true;
+    noted_.push_back(index);
+}
+
 void VisibilitySystem::Remove(Renderer& r) {
     if (r.cell_ == kNoCell) return;
+    Note(r.cell_);
     Cell& cell = cells_[r.cell_];
     const std::uint32_t at = r.entry_;
     if (at + 1 != cell.entries.size()) {
@@ -177,9 +186,17 @@ void VisibilitySystem::Settle(Renderer& r) {
                 Entry& entry = cell.entries[r.entry_];
                 entry.bounds = bounds;
                 entry.layerBit = layerBit;
-                cell.bounds.Encapsulate(bounds);
+                if (slot.grid) {
+                    // A grid cell's boxes are finite and not empty: growing by both corners
+                    // comes to the same as growing the min by the min and the max by the max.
+                    cell.bounds.min = glm::min(cell.bounds.min, bounds.min);
+                    cell.bounds.max = glm::max(cell.bounds.max, bounds.max);
+                } else {
+                    cell.bounds.Encapsulate(bounds);
+                }
                 cell.layers |= layerBit;
                 cell.changed = true;
+                Note(r.cell_);
                 return;
             }
             Remove(r);
@@ -196,6 +213,7 @@ void VisibilitySystem::Settle(Renderer& r) {
             cell.bounds.Encapsulate(bounds);
             cell.layers |= entry.layerBit;
             cell.changed = true;
+            Note(index);
             return;
         }
     }
@@ -294,8 +312,8 @@ void VisibilitySystem::SetVisible(Entry& e, bool visible) {
 
 void VisibilitySystem::Place() {
     if (holes_) CompactRenderers();
-    for (Cell& cell : cells_)
-        if (cell.holes) CompactCell(cell);
+    for (std::uint32_t index : noted_)
+        if (cells_[index].holes) CompactCell(cells_[index]);
     if (cellSize_ != gridCellSize_) {
         gridCellSize_ = cellSize_;
         for (Renderer* r : renderers_)
@@ -304,6 +322,7 @@ void VisibilitySystem::Place() {
         cellIndex_.clear();
         regions_.clear();
         regionIndex_.clear();
+        noted_.clear();
         TouchAll();
     }
     if (const unsigned edits = Mesh::boundsEdits(); edits != meshEdits_) {
@@ -317,8 +336,10 @@ void VisibilitySystem::Place() {
         Settle(*r);
     }
     touched_.clear();
-    for (std::size_t index = 0; index < cells_.size(); ++index) {
+    // Only the cells something happened to since the last placing: the rest hold still.
+    for (std::uint32_t index : noted_) {
         Cell& cell = cells_[index];
+        cell.noted = false;
         if (cell.changed && index != kLooseCell) regions_[cell.region].stale = true;
         if (!cell.loose) continue;
         cell.bounds = Aabb{};
@@ -329,6 +350,7 @@ void VisibilitySystem::Place() {
         }
         cell.loose = false;
     }
+    noted_.clear();
     for (Region& region : regions_)
         if (region.stale) GatherRegion(region);
 }
@@ -345,6 +367,9 @@ void VisibilitySystem::LateFrame(Engine&) {
 
     const bool viewsChanged = GatherViews();
     ++pass_;
+    // The views stay as gathered while the hooks run (only the cameras' list may change).
+    const std::size_t viewCount = views_.size();
+    std::size_t entryTests = 0;
     for (std::size_t index = 0; index < cells_.size(); ++index) {
         Cell& cell = cells_[index];
         if (cell.entries.empty() || (!cell.changed && !viewsChanged)) continue;
@@ -360,11 +385,12 @@ void VisibilitySystem::LateFrame(Engine&) {
             bool visible = seen == Seen::All;
             if (seen == Seen::Some) {
                 visible = Sees(e);
-                testsLastFrame_ += views_.size();
+                entryTests += viewCount;
             }
             SetVisible(e, visible);
         }
     }
+    testsLastFrame_ += entryTests;
 }
 
 }  // namespace engine

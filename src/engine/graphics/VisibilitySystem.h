@@ -113,6 +113,7 @@ private:
         bool changed = false;   // entries came, went or moved since the last pass
         bool loose = false;     // bounds and layers to recompute before the pass
         bool holes = false;     // entries left during a pass
+        bool noted = false;     // in noted_
         Slot slot;              // which cell this is
         std::uint32_t region = 0;  // index in regions_ (grid cells only)
     };
@@ -142,6 +143,7 @@ private:
     void CompactCell(Cell& cell);
     void Settle(Renderer& renderer);  // takes a touched renderer out and puts it back
     void Remove(Renderer& renderer);  // out of its cell
+    void Note(std::uint32_t cell);    // something happened to it: looked at in the next placing
     Slot SlotFor(const Aabb& bounds) const;
     std::uint32_t CellAt(const Slot& slot);  // made on first use
     std::uint32_t RegionOf(std::uint64_t cellKey, std::uint32_t cell);  // made on first use
@@ -154,6 +156,7 @@ private:
     std::vector<Renderer*> touched_;    // to look at in the next pass; nullptr where one left
     std::vector<Ref<Renderer>> lost_;   // unplaced this pass while seen: told after placing
     std::vector<Cell> cells_;           // [kLooseCell] is the one-by-one list
+    std::vector<std::uint32_t> noted_;  // cells changed, emptied or with holes since the last placing
     std::unordered_map<std::uint64_t, std::uint32_t> cellIndex_;  // grid coordinates -> cell
     std::vector<Region> regions_;
     std::unordered_map<std::uint64_t, std::uint32_t> regionIndex_;  // region coordinates -> region

@@ -1,12 +1,28 @@
 #include "engine/math/Aabb.h"
 
-#include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace engine {
 
 namespace {
-// std::fabs clears the sign bit; glm::abs compares and branches on every element.
-glm::vec3 Abs(const glm::vec4& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+// A column at a time, four lanes wide; each lane does the single-precision operations the
+// scalar formula does, in the same order, so nothing rounds differently. The fourth lane is
+// carried along and dropped.
+using F4 = float __attribute__((vector_size(16)));
+using I4 = std::int32_t __attribute__((vector_size(16)));
+
+F4 Column(const glm::mat4& m, int index) {
+    F4 v;
+    std::memcpy(&v, &m[index], sizeof v);
+    return v;
+}
+F4 Splat(float v) { return F4{v, v, v, v}; }
+// Clears the sign bits, as std::fabs does.
+F4 Abs(F4 v) {
+    const I4 magnitude{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    return reinterpret_cast<F4>(reinterpret_cast<I4>(v) & magnitude);
+}
 }  // namespace
 
 Aabb Aabb::Transformed(const glm::mat4& m) const {
@@ -17,10 +33,11 @@ Aabb Aabb::Transformed(const glm::mat4& m) const {
     // the last bit where m * vec4(c, 1) puts it.
     const glm::vec3 c = center();
     const glm::vec3 e = extents();
-    const glm::vec3 moved =
-        (glm::vec3(m[0]) * c.x + glm::vec3(m[1]) * c.y) + (glm::vec3(m[2]) * c.z + glm::vec3(m[3]));
-    const glm::vec3 half = (Abs(m[0]) * e.x + Abs(m[1]) * e.y) + Abs(m[2]) * e.z;
-    return {moved - half, moved + half};
+    const F4 m0 = Column(m, 0), m1 = Column(m, 1), m2 = Column(m, 2), m3 = Column(m, 3);
+    const F4 moved = (m0 * Splat(c.x) + m1 * Splat(c.y)) + (m2 * Splat(c.z) + m3);
+    const F4 half = (Abs(m0) * Splat(e.x) + Abs(m1) * Splat(e.y)) + Abs(m2) * Splat(e.z);
+    const F4 lo = moved - half, hi = moved + half;
+    return {{lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]}};
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // "seen" means the same thing to both.
 
 #include <array>
+#include <cstdint>
 
 #include <glm/glm.hpp>
 
@@ -33,6 +34,20 @@ public:
 
 private:
     std::array<glm::vec4, 6> planes_{};
+    // The same planes a component to an array, for testing all of them at once: lanes 6 and
+    // 7 hold a plane of zeros, which keeps everything. The arithmetic per plane is that of
+    // plane(), term for term, so the answers are the same to the last bit.
+    struct Lanes {
+        alignas(16) float x[8]{};
+        alignas(16) float y[8]{};
+        alignas(16) float z[8]{};
+        alignas(16) float w[8]{};
+        // All ones where the normal's component is >= 0: the box's max is furthest along it.
+        alignas(16) std::int32_t maxX[8]{-1, -1, -1, -1, -1, -1, -1, -1};
+        alignas(16) std::int32_t maxY[8]{-1, -1, -1, -1, -1, -1, -1, -1};
+        alignas(16) std::int32_t maxZ[8]{-1, -1, -1, -1, -1, -1, -1, -1};
+    };
+    Lanes lanes_;
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <glm/gtc/epsilon.hpp>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -267,4 +269,53 @@ TEST_F(TransformTest, SetPositionAndRotationIsOneChangeWithTheSamePose) {
     root.transform().SetPositionAndRotation(p, q);
     EXPECT_EQ(root.transform().localPosition(), p);
     ExpectSameRotation(root.transform().localRotation(), q);
+}
+
+// The world matrix is the parent's times translation × rotation × scale, and a box or point
+// moved by it must land where the same glm product puts it, to the last bit (signed zeros
+// too): cached world boxes are compared against boxes made from these matrices.
+TEST_F(TransformTest, WorldMatrixIsTheGlmProductToTheLastBit) {
+    struct Pose {
+        const char* what;
+        glm::vec3 position;
+        glm::vec3 euler;
+        glm::vec3 scale;
+    };
+    const Pose poses[] = {
+        {"at rest", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {"moved and turned", {12.34f, -5.6f, 7.89f}, {33.3f, 171.0f, -61.0f}, {1, 1, 1}},
+        {"scaled unevenly", {-0.001f, 1e4f, 3.3f}, {5, 10, 15}, {0.37f, 2.9f, 0.11f}},
+        {"mirrored", {7, 7, 7}, {-20, 200, 95}, {-1.7f, 1, -2}},
+        {"flattened", {1, 2, 3}, {90, 0, 45}, {1, 0, 1}},
+        {"negative zero position", {-0.0f, 0.0f, -0.0f}, {0, 180, 0}, {1, 1, 1}},
+    };
+    // From the pose as stored (the rotation normalised).
+    const auto local = [](const Transform& t) {
+        glm::mat4 m = glm::mat4_cast(t.localRotation());
+        m[0] *= t.localScale().x;
+        m[1] *= t.localScale().y;
+        m[2] *= t.localScale().z;
+        m[3] = glm::vec4(t.localPosition(), 1.0f);
+        return m;
+    };
+    for (const Pose& top : poses)
+        for (const Pose& bottom : poses) {
+            SCOPED_TRACE(std::string(top.what) + " over " + bottom.what);
+            GameObject& root = engine.CreateObject("root");
+            GameObject& middle = engine.CreateObject("middle", &root);
+            GameObject& leaf = engine.CreateObject("leaf", &middle);
+            root.transform().SetLocalPose(top.position, Transform::EulerToQuat(top.euler), top.scale);
+            middle.transform().SetLocalPose(bottom.position, Transform::EulerToQuat(bottom.euler), bottom.scale);
+            leaf.transform().SetLocalPose(top.position, Transform::EulerToQuat(bottom.euler), bottom.scale);
+            const glm::mat4 rootWorld = local(root.transform());
+            const glm::mat4 middleWorld = rootWorld * local(middle.transform());
+            const glm::mat4 want[3] = {rootWorld, middleWorld, middleWorld * local(leaf.transform())};
+            const glm::mat4* got[3] = {&root.transform().localToWorldMatrix(), &middle.transform().localToWorldMatrix(),
+                                       &leaf.transform().localToWorldMatrix()};
+            for (int level = 0; level < 3; ++level) {
+                EXPECT_EQ(std::memcmp(got[level], &want[level], sizeof(glm::mat4)), 0) << "level " << level;
+                EXPECT_EQ(*got[level], want[level]) << "level " << level;
+            }
+            engine.Clear();
+        }
 }

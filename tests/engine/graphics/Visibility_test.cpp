@@ -308,6 +308,97 @@ TEST_F(VisibilityTest, ABlockOfCellsFollowsABoxMovingWithinItsCell) {
     EXPECT_FALSE(renderer->isVisible());
 }
 
+TEST_F(VisibilityTest, ACellsBoxGrowsWithABoxMovingWithinIt) {
+    // A 10 m box and a small one share the cell at x, z = 64..128. The big one moves within
+    // the cell past the cell's box on one side while, in the same frame, a narrow camera
+    // turns to look only at where it went: the cell's box must have grown on that side, or
+    // the cell would answer "out of view" for it.
+    struct Case {
+        const char* what;
+        glm::vec3 to;      // the big box's new centre
+        glm::vec3 eye;     // the camera's new place
+        glm::vec3 angles;  // and its Euler angles, degrees
+    };
+    const glm::vec3 down(90.0f, 0.0f, 0.0f), ahead(0.0f, 0.0f, 0.0f);
+    const Case cases[] = {
+        {"towards -x", {66, 0, 80}, {63, 12, 80}, down},
+        {"towards +x", {124, 0, 80}, {126, 12, 80}, down},
+        {"towards -z", {96, 0, 68}, {96, 12, 66}, down},
+        {"towards +z", {96, 0, 124}, {96, 12, 126}, down},
+        {"up", {96, 40, 96}, {96, 40, 70}, ahead},
+        {"down", {96, -40, 96}, {96, -41, 85}, ahead},
+    };
+    ASSERT_TRUE(camera->SetFieldOfView(10.0f));
+    const auto mesh = UnitBox();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        camera->transform().SetPositionAndRotation(glm::vec3(0.0f), Transform::EulerToQuat({0, 180, 0}));
+        GameObject& big = engine.CreateObject("big");
+        big.transform().SetPosition({96, 0, 96});
+        Renderer& moving = big.AddComponent<Renderer>(mesh);
+        moving.SetLocalBounds(Aabb::FromCenterExtents(glm::vec3(0.0f), glm::vec3(5.0f)));
+        GameObject& small = engine.CreateObject("small");
+        small.transform().SetPosition({70, 0, 110});
+        Renderer& staying = small.AddComponent<Renderer>(mesh);
+        Frame();
+        ASSERT_FALSE(moving.isVisible());
+
+        big.transform().SetPosition(c.to);
+        camera->transform().SetPositionAndRotation(c.eye, Transform::EulerToQuat(c.angles));
+        Frame();
+        EXPECT_TRUE(moving.isVisible());
+        EXPECT_FALSE(staying.isVisible());
+        engine.Destroy(big);
+        engine.Destroy(small);
+        Frame();
+    }
+}
+
+TEST_F(VisibilityTest, ACellsBoxShrinksWhenABoxLeavesIt) {
+    // Two boxes share a cell of a block of their own; one goes (destroyed with the frame's
+    // end or at once, or moved far off), then a narrow camera looks down at where it was. The cell's box is made again
+    // from the box that stayed, so the cell is wholly out of view: one test a cell in use,
+    // none for the boxes in them.
+    enum class Goes { Destroyed, DestroyedAtOnce, MovedAway };
+    struct Case {
+        const char* what;
+        Goes goes;
+        std::size_t tests;  // the cells in use, each tested once
+    };
+    const Case cases[] = {
+        {"destroyed", Goes::Destroyed, 2},
+        {"destroyed at once", Goes::DestroyedAtOnce, 2},
+        {"moved away", Goes::MovedAway, 3},
+    };
+    ASSERT_TRUE(camera->SetFieldOfView(10.0f));
+    auto& visibility = VisibilitySystem::Of(engine);
+    const auto mesh = UnitBox();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        camera->transform().SetPositionAndRotation(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+        GameObject& stays = engine.CreateObject("stays");
+        stays.transform().SetPosition({700, 0, 700});
+        Renderer& staying = stays.AddComponent<Renderer>(mesh);
+        GameObject& goes = engine.CreateObject("goes");
+        goes.transform().SetPosition({650, 0, 650});
+        goes.AddComponent<Renderer>(mesh);
+        Frame();
+        switch (c.goes) {
+            case Goes::Destroyed: engine.Destroy(goes); break;
+            case Goes::DestroyedAtOnce: engine.DestroyImmediate(goes); break;
+            case Goes::MovedAway: goes.transform().SetPosition({-2000, 0, -2000}); break;
+        }
+        Frame();
+        camera->transform().SetPositionAndRotation({650, 12, 650}, Transform::EulerToQuat({90, 0, 0}));
+        Frame();
+        EXPECT_EQ(visibility.testsLastFrame(), c.tests);
+        EXPECT_FALSE(staying.isVisible());
+        engine.Destroy(stays);
+        if (c.goes == Goes::MovedAway) engine.Destroy(goes);
+        Frame();
+    }
+}
+
 TEST_F(VisibilityTest, ACameraMoveTestsCellsBeforeTheRenderersInThem) {
     // Forty boxes ahead, in the fixture box's cell, and forty behind, in the next cell back.
     auto& visibility = VisibilitySystem::Of(engine);
