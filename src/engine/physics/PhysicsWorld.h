@@ -162,6 +162,8 @@ private:
     std::unique_ptr<btCollisionConfiguration> configuration_;
     // Our box against height field contacts, one per order of the pair; they outlive the dispatcher.
     std::unique_ptr<btCollisionAlgorithmCreateFunc> boxOnGround_, groundUnderBox_;
+    // Sphere and box trigger pairs on Bullet's sphere-box test, one per order; likewise.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBoxTrigger_, boxSphereTrigger_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
