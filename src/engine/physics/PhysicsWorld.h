@@ -48,6 +48,7 @@ class btCollisionObject;
 class btCollisionShape;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
+struct btDbvtNode;
 class btSphereShape;
 
 namespace engine {
@@ -171,6 +172,7 @@ private:
     std::unique_ptr<PairFilter> filter_;
     std::unique_ptr<btSphereShape> querySphere_;
     std::unique_ptr<btCollisionObject> queryObject_;
+    std::vector<const btDbvtNode*> rayStack_;  // the ray walk's nodes still to visit (kept: no allocations)
 
     // Registered components. Each removes itself when disabled or destroyed, so the raw
     // pointers never outlive their targets.

@@ -285,3 +285,47 @@ TEST_F(PhysicsQueries, StaticCollidersFollowChangesLongAfterTheyWereBuilt) {
     }
     EXPECT_TRUE(world().Raycast({-3.0f, 0.0f, 15.0f}, {1.0f, 0.0f, 0.0f}, 20.0f, kAllLayers).has_value());
 }
+
+// Rays find colliders wherever the broadphase keeps them: the fixed ones settle into its tree
+// of things at rest a few steps after they are made, a body in flight stays in the tree of
+// things that move. Straight down (the slope probes' ray) and along x; nearest first.
+TEST_F(PhysicsQueries, RaysMeetCollidersAtRestAndInFlight) {
+    std::vector<float> heights(16 * 16);
+    for (int z = 0; z < 16; ++z)
+        for (int x = 0; x < 16; ++x) heights[z * 16 + x] = 0.25f * static_cast<float>(x);  // rises along +x
+    engine.CreateObject("terrain").AddComponent<TerrainCollider>(16, 16, std::move(heights), 1.0f);
+    GameObject& rock = engine.CreateObject("rock");
+    rock.transform().SetPosition({4.0f, 3.0f, 4.0f});
+    rock.AddComponent<SphereCollider>(0.5f);
+    GameObject& ball = engine.CreateObject("ball");
+    ball.transform().SetPosition({10.0f, 40.0f, 4.0f});
+    ball.AddComponent<Rigidbody>().SetUseGravity(false);
+    ball.AddComponent<SphereCollider>(0.5f);
+    Steps(10);
+    ball.GetComponent<Rigidbody>()->SetVelocity({0.0f, -1.0f, 0.0f});  // in flight from here on
+    Steps(10);
+    const float ballY = ball.transform().position().y;
+    ASSERT_LT(ballY, 39.9f);
+
+    struct Case {
+        const char* name;
+        glm::vec3 origin, direction;
+        std::vector<std::string> all;  // nearest first
+        float firstY;                  // height of the nearest hit
+    };
+    const std::vector<Case> cases = {
+        {"down onto the field", {8.0f, 20.0f, 8.0f}, {0, -1, 0}, {"terrain"}, 2.0f},
+        {"down onto the rock", {4.0f, 20.0f, 4.0f}, {0, -1, 0}, {"rock", "terrain"}, 3.5f},
+        {"down onto the ball", {10.0f, 60.0f, 4.0f}, {0, -1, 0}, {"ball", "terrain"}, ballY + 0.5f},
+        {"along x: rock", {-5.0f, 3.0f, 4.0f}, {1, 0, 0}, {"rock", "terrain"}, 3.0f},
+        {"along x: ball", {-5.0f, ballY, 4.0f}, {1, 0, 0}, {"ball"}, ballY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Names(world().RaycastAll(c.origin, c.direction, 100.0f)), c.all);
+        const auto hit = world().Raycast(c.origin, c.direction, 100.0f);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider->gameObject().name(), c.all.front());
+        EXPECT_NEAR(hit->point.y, c.firstY, 1e-3f);
+    }
+}
