@@ -270,7 +270,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * length);
     ClosestRay result(layerMask, triggers, from, to);
-    WalkRay(static_cast<const btDbvtBroadphase&>(*broadphase_), rayStack_, from, to, result);
+    WalkRay(*broadphase_, rayStack_, from, to, result);
     result.Finish();
     if (!result.collider) return std::nullopt;
     RaycastHit hit;
@@ -290,7 +290,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * length);
     AllRays result(layerMask, triggers, from, to);
-    WalkRay(static_cast<const btDbvtBroadphase&>(*broadphase_), rayStack_, from, to, result);
+    WalkRay(*broadphase_, rayStack_, from, to, result);
     result.Finish();
     std::stable_sort(result.hits.begin(), result.hits.end(),
                      [](const AllRays::Hit& x, const AllRays::Hit& y) { return x.fraction < y.fraction; });

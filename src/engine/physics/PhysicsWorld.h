@@ -40,7 +40,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/core/Ref.h"
 
-class btBroadphaseInterface;
+struct btDbvtBroadphase;
 struct btCollisionAlgorithmCreateFunc;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
@@ -166,7 +166,7 @@ private:
     // Sphere and box trigger pairs on Bullet's sphere-box test, one per order; likewise.
     std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBoxTrigger_, boxSphereTrigger_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<DynamicsWorld> world_;
     std::unique_ptr<PairFilter> filter_;

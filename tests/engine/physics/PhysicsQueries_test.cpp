@@ -329,3 +329,33 @@ TEST_F(PhysicsQueries, RaysMeetCollidersAtRestAndInFlight) {
         EXPECT_NEAR(hit->point.y, c.firstY, 1e-3f);
     }
 }
+
+// A scene's worth of fixed colliders arriving at once (the broadphase's tree at rest is tuned
+// after such a batch): every one of them is still met by a ray straight down, none by a ray
+// beside it, and a body dropped on one of them after the tuning lands on it.
+TEST_F(PhysicsQueries, ALargeBatchOfFixedCollidersIsFoundAfterItSettles) {
+    constexpr int kSide = 18;  // posts on a grid 3 m apart, each 1 m wide and as high as its number
+    for (int i = 0; i < kSide * kSide; ++i) {
+        const float height = 1.0f + static_cast<float>(i % 7);
+        StaticBox("post" + std::to_string(i), {3.0f * (i % kSide), 0.5f * height, 3.0f * (i / kSide)},
+                  {1.0f, height, 1.0f});
+    }
+    Steps(5);  // settled into the tree at rest
+    GameObject& box = DynamicBox("box", {3.0f * 5, 12.0f, 3.0f * 7});
+    box.AddComponent<ContactRecorder>(&log);
+    Steps(5);  // after the tuning, and again with a body in flight
+    for (int i = 0; i < kSide * kSide; ++i) {
+        SCOPED_TRACE(i);
+        const glm::vec3 top(3.0f * (i % kSide), 1.0f + static_cast<float>(i % 7), 3.0f * (i / kSide));
+        const auto hit = world().Raycast(top + glm::vec3(0.2f, 20.0f, -0.3f), {0, -1, 0}, 30.0f);
+        ASSERT_TRUE(hit);
+        if (i == 7 * kSide + 5 && hit->collider->gameObject().name() == "box") continue;  // the body above
+        EXPECT_EQ(hit->collider->gameObject().name(), "post" + std::to_string(i));
+        EXPECT_NEAR(hit->point.y, top.y, 1e-4f);
+        EXPECT_FALSE(world().Raycast(top + glm::vec3(1.5f, 20.0f, 1.5f), {0, -1, 0}, 40.0f)) << "between posts";
+    }
+    Steps(100);
+    EXPECT_EQ(Count("box enter post131"), 1);
+    const float postTop = 1.0f + static_cast<float>((7 * kSide + 5) % 7);
+    EXPECT_NEAR(box.transform().position().y, postTop + 0.5f, 0.05f);
+}
