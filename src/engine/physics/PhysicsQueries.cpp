@@ -98,19 +98,21 @@ static void WalkRay(const btDbvtBroadphase& broadphase, std::vector<const btDbvt
         signs[i] = inverse[i] < btScalar(0.0);
     }
     const btScalar lambdaMax = direction.dot(to - from);
+    auto meets = [&](const btDbvtNode* node) {
+        const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+        btScalar near = btScalar(1.0);
+        return btRayAabb2(from, inverse, signs, bounds, near, btScalar(0.0), lambdaMax);
+    };
     for (const btDbvt& tree : broadphase.m_sets) {
-        if (!tree.m_root) continue;
+        // Only nodes the ray meets are stacked: they come off in Bullet's order all the same.
         stack.clear();
-        stack.push_back(tree.m_root);
+        if (tree.m_root && meets(tree.m_root)) stack.push_back(tree.m_root);
         while (!stack.empty()) {
             const btDbvtNode* node = stack.back();
             stack.pop_back();
-            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-            btScalar near = btScalar(1.0);
-            if (!btRayAabb2(from, inverse, signs, bounds, near, btScalar(0.0), lambdaMax)) continue;
             if (node->isinternal()) {
-                stack.push_back(node->childs[0]);
-                stack.push_back(node->childs[1]);
+                if (meets(node->childs[0])) stack.push_back(node->childs[0]);
+                if (meets(node->childs[1])) stack.push_back(node->childs[1]);
                 continue;
             }
             if (result.m_closestHitFraction == btScalar(0.0)) continue;  // nothing can be nearer

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 
+#include <btBulletDynamicsCommon.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include "PhysicsFixture.h"
@@ -358,4 +359,53 @@ TEST_F(PhysicsQueries, ALargeBatchOfFixedCollidersIsFoundAfterItSettles) {
     EXPECT_EQ(Count("box enter post131"), 1);
     const float postTop = 1.0f + static_cast<float>((7 * kSide + 5) % 7);
     EXPECT_NEAR(box.transform().position().y, postTop + 0.5f, 0.05f);
+}
+
+// The world's rays give exactly what Bullet's own ray test gives (our walk of the broadphase
+// stands in for Bullet's): the same collider, the same distance to the bit, and among colliders
+// met at the very same distance (the twin rocks here) the one Bullet meets first. Fixed colliders
+// settled into the tree at rest and newly made ones in the tree of moving things, together.
+TEST_F(PhysicsQueries, RaysAnswerAsBulletsOwnRayTestDoes) {
+    std::vector<float> heights(12 * 12);
+    for (int i = 0; i < 12 * 12; ++i) heights[i] = 0.3f * static_cast<float>((i * 7) % 5);
+    engine.CreateObject("terrain").AddComponent<TerrainCollider>(12, 12, std::move(heights), 2.0f);
+    auto rock = [&](const std::string& name, const glm::vec3& at, float radius) {
+        GameObject& o = engine.CreateObject(name);
+        o.transform().SetPosition(at);
+        o.AddComponent<SphereCollider>(radius);
+    };
+    for (int i = 0; i < 12; ++i) {
+        const glm::vec3 at(2.0f + 1.7f * static_cast<float>(i), 2.0f, 3.0f + 1.3f * static_cast<float>(i % 5));
+        rock("settled" + std::to_string(i), at, 0.8f);
+        rock("settled twin" + std::to_string(i), at, 0.8f);
+    }
+    Steps(5);
+    for (int i = 0; i < 6; ++i) {
+        const glm::vec3 at(4.0f + 2.9f * static_cast<float>(i), 3.0f, 12.0f);
+        rock("new" + std::to_string(i), at, 1.0f);
+        rock("new twin" + std::to_string(i), at, 1.0f);
+    }
+    world().SyncTransforms();
+
+    int hits = 0;
+    for (int i = 0; i < 60; ++i) {
+        SCOPED_TRACE(i);
+        const float x = 1.0f + 0.37f * static_cast<float>(i), z = 2.0f + 0.23f * static_cast<float>(i);
+        const bool down = i % 3 != 0;
+        const glm::vec3 origin = down ? glm::vec3(x, 15.0f, z) : glm::vec3(-2.0f, 2.0f + 0.02f * i, z);
+        const glm::vec3 dir = down ? glm::vec3(0.0f, -1.0f, 0.0f) : glm::vec3(1.0f, 0.0f, 0.1f);
+        const float length = 40.0f;
+        const btVector3 from(origin.x, origin.y, origin.z);
+        const glm::vec3 end = origin + glm::normalize(dir) * length;  // where Raycast's ray ends
+        const btVector3 to(end.x, end.y, end.z);
+        btCollisionWorld::ClosestRayResultCallback bullet(from, to);
+        world().bullet().rayTest(from, to, bullet);
+        const auto ours = world().Raycast(origin, dir, length);
+        ASSERT_EQ(ours.has_value(), bullet.hasHit());
+        if (!ours) continue;
+        ++hits;
+        EXPECT_EQ(ours->collider, static_cast<Collider*>(bullet.m_collisionObject->getUserPointer()));
+        EXPECT_EQ(ours->distance, bullet.m_closestHitFraction * length);
+    }
+    EXPECT_GT(hits, 50);
 }
