@@ -8,6 +8,14 @@ namespace engine {
 
 namespace {
 
+// The tree at rest is tuned again once it holds this many leaves more than at its last tuning,
+// plus half as many again (a new scene, not a few creatures asleep).
+constexpr int kTuneAfterLeaves = 64;
+// Passes of Bullet's tuning (one leaf taken out and put back each) per leaf of the tree: Bullet
+// gave a fresh scene about one a leaf over its first hundred steps; four find rays and pairs
+// with 5 % less work in the tree, and more gain nothing measurable.
+constexpr int kTunePassesPerLeaf = 4;
+
 template <class T> void EraseOne(std::vector<T*>& list, const btCollisionObject* object) {
     if (const auto it = std::find(list.begin(), list.end(), object); it != list.end()) list.erase(it);
 }
@@ -57,9 +65,10 @@ private:
 
 }  // namespace
 
-DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
                              btCollisionConfiguration* configuration)
-    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), broadphase_(*broadphase) {
+    broadphase_.m_fupdates = 0;  // Bullet tunes 1 + this percent of the tree at rest a step: one leaf, not 40
     // Bullet made its own island manager and frees whichever one it holds the same way.
     m_islandManager->~btSimulationIslandManager();
     btAlignedFree(m_islandManager);
@@ -141,6 +150,15 @@ void DynamicsWorld::updateAabbs() {
         SortInWorldOrder(pass_);
     }
     for (btCollisionObject* o : pass_) updateSingleAabb(o);
+}
+
+void DynamicsWorld::computeOverlappingPairs() {
+    btDiscreteDynamicsWorld::computeOverlappingPairs();  // moves what settled into the tree at rest
+    btDbvt& resting = broadphase_.m_sets[btDbvtBroadphase::FIXED_SET];
+    restingTuned_ = std::min(restingTuned_, resting.m_leaves);
+    if (resting.m_leaves < restingTuned_ + kTuneAfterLeaves + restingTuned_ / 2) return;
+    resting.optimizeIncremental(resting.m_leaves * kTunePassesPerLeaf);
+    restingTuned_ = resting.m_leaves;
 }
 
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {

@@ -9,16 +9,23 @@
 // would act on, in the same order, so a step gives the same answer to the last bit. Narrowed:
 // the bounds pass, the kinematic bodies' speeds, and the islands' two passes (which mark every
 // fixed object as in no island; a fixed collider gets that mark once, when it is added).
+//
+// The broadphase's tree of things at rest (the fixed colliders, and bodies asleep) is tuned
+// here once a large batch has arrived in it (a scene's load), instead of by Bullet a little every
+// step: Bullet starts its tuning again each time anything settles into that tree, so with
+// creatures falling asleep and waking it never stops (some 40 leaves taken out and put back a
+// step, about a sixtieth of the fight frame's work). Neither changes what the tree holds.
 
 #include <vector>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 namespace engine {
 
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
-    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+    DynamicsWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
                   btCollisionConfiguration* configuration);
 
     void addRigidBody(btRigidBody* body) override;
@@ -32,6 +39,7 @@ public:
     void WakeFixed(btCollisionObject& object);
 
     void updateAabbs() override;                          // active objects among those that move
+    void computeOverlappingPairs() override;              // then tunes the tree at rest if it grew
     void saveKinematicState(btScalar timeStep) override;  // kinematic bodies only
 
     // Every rigid body and every object neither a rigid body nor fixed, in the world's order
@@ -45,6 +53,8 @@ private:
     std::vector<btCollisionObject*> pass_;         // scratch: this pass's active objects
     std::vector<btCollisionObject*> moving_;       // MovingInWorldOrder's list
     bool movingStale_ = true;                      // moving_ to gather and sort again
+    btDbvtBroadphase& broadphase_;
+    int restingTuned_ = 0;                         // leaves of the tree at rest when last tuned
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 #include <spdlog/spdlog.h>
 
@@ -73,6 +74,54 @@ static bool RayAgainstLoneBox(const btCollisionObject& object, const btVector3& 
     fraction = enter;
     normal = object.getWorldTransform().getBasis() * local;
     return true;
+}
+
+// Bullet's ray test over the world (btCollisionWorld::rayTest), walked here: the broadphase's
+// two trees, the moving one first, each node's second child before its first; every node
+// through Bullet's own box test with the numbers Bullet's ray callback sets up; each leaf handed
+// to the result as Bullet hands it. The same leaves in the same order give the same hits, to
+// the bit; what goes is the per-node overhead and the virtual calls of Bullet's walk, where a
+// short ray spends most of its time.
+static void WalkRay(const btDbvtBroadphase& broadphase, std::vector<const btDbvtNode*>& stack,
+                    const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result) {
+    btTransform fromPose, toPose;
+    fromPose.setIdentity();
+    fromPose.setOrigin(from);
+    toPose.setIdentity();
+    toPose.setOrigin(to);
+    btVector3 direction = to - from;
+    direction.normalize();
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
+        signs[i] = inverse[i] < btScalar(0.0);
+    }
+    const btScalar lambdaMax = direction.dot(to - from);
+    auto meets = [&](const btDbvtNode* node) {
+        const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+        btScalar near = btScalar(1.0);
+        return btRayAabb2(from, inverse, signs, bounds, near, btScalar(0.0), lambdaMax);
+    };
+    for (const btDbvt& tree : broadphase.m_sets) {
+        // Only nodes the ray meets are stacked: they come off in Bullet's order all the same.
+        stack.clear();
+        if (tree.m_root && meets(tree.m_root)) stack.push_back(tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            if (node->isinternal()) {
+                if (meets(node->childs[0])) stack.push_back(node->childs[0]);
+                if (meets(node->childs[1])) stack.push_back(node->childs[1]);
+                continue;
+            }
+            if (result.m_closestHitFraction == btScalar(0.0)) continue;  // nothing can be nearer
+            auto* object = static_cast<btCollisionObject*>(static_cast<btDbvtProxy*>(node->data)->m_clientObject);
+            if (!result.needsCollision(object->getBroadphaseHandle())) continue;
+            btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), result);
+        }
+    }
 }
 
 struct PhysicsWorld::ClosestRay : btCollisionWorld::RayResultCallback {
@@ -223,7 +272,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * length);
     ClosestRay result(layerMask, triggers, from, to);
-    world_->rayTest(from, to, result);
+    WalkRay(*broadphase_, rayStack_, from, to, result);
     result.Finish();
     if (!result.collider) return std::nullopt;
     RaycastHit hit;
@@ -243,7 +292,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * length);
     AllRays result(layerMask, triggers, from, to);
-    world_->rayTest(from, to, result);
+    WalkRay(*broadphase_, rayStack_, from, to, result);
     result.Finish();
     std::stable_sort(result.hits.begin(), result.hits.end(),
                      [](const AllRays::Hit& x, const AllRays::Hit& y) { return x.fraction < y.fraction; });

@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsObjects.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereBoxTriggerFunc.h"
 
 // The world's life, its pairing rules, registration of the components and the step itself;
 // building bodies, syncing poses, contacts and queries each have their own source.
@@ -118,6 +119,10 @@ PhysicsWorld::PhysicsWorld()
     groundUnderBox_ = std::make_unique<HeightfieldBoxAlgorithm::CreateFunc>(*configuration_, true);
     dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE, boxOnGround_.get());
     dispatcher_->registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, groundUnderBox_.get());
+    sphereBoxTrigger_ = std::make_unique<SphereBoxTriggerFunc>(*configuration_, false);
+    boxSphereTrigger_ = std::make_unique<SphereBoxTriggerFunc>(*configuration_, true);
+    dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBoxTrigger_.get());
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphereTrigger_.get());
     world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
     world_->setForceUpdateAllAabbs(false);              // sleeping and static objects keep theirs
     world_->setLatencyMotionStateInterpolation(false);  // poses of this step, not the previous one

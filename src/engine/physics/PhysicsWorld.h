@@ -40,7 +40,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/core/Ref.h"
 
-class btBroadphaseInterface;
+struct btDbvtBroadphase;
 struct btCollisionAlgorithmCreateFunc;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
@@ -48,6 +48,7 @@ class btCollisionObject;
 class btCollisionShape;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
+struct btDbvtNode;
 class btSphereShape;
 
 namespace engine {
@@ -162,13 +163,16 @@ private:
     std::unique_ptr<btCollisionConfiguration> configuration_;
     // Our box against height field contacts, one per order of the pair; they outlive the dispatcher.
     std::unique_ptr<btCollisionAlgorithmCreateFunc> boxOnGround_, groundUnderBox_;
+    // Sphere and box trigger pairs on Bullet's sphere-box test, one per order; likewise.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBoxTrigger_, boxSphereTrigger_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<DynamicsWorld> world_;
     std::unique_ptr<PairFilter> filter_;
     std::unique_ptr<btSphereShape> querySphere_;
     std::unique_ptr<btCollisionObject> queryObject_;
+    std::vector<const btDbvtNode*> rayStack_;  // the ray walk's nodes still to visit (kept: no allocations)
 
     // Registered components. Each removes itself when disabled or destroyed, so the raw
     // pointers never outlive their targets.

@@ -160,6 +160,66 @@ TEST_F(PhysicsContacts, TriggerReportsEnterStayExitAndNeedsABody) {
     EXPECT_EQ(Count("zone trigger-exit mover"), 1);
 }
 
+// A sphere and a box in a trigger pair touch exactly while the sphere reaches the box (its
+// corners and edges rounded by Bullet's margin of 4 cm, which decides nothing at these gaps),
+// whichever of the two is the trigger and whichever Bullet sees first; deep overlaps count,
+// the sphere's centre inside the box too. The box rides on a kinematic body, the sphere is
+// static; 5 cm either side of touching.
+TEST_F(PhysicsContacts, SphereAndBoxTriggerTouchWhileTheyOverlap) {
+    const float root2 = std::sqrt(2.0f), root3 = std::sqrt(3.0f);
+    struct Case {
+        const char* name;
+        glm::vec3 boxCenter;
+        float boxSize;     // edge of the cube, metres
+        float boxYaw;      // degrees about the vertical
+        bool boxIsTrigger; // otherwise the sphere is
+        bool sphereFirst;  // made (and so paired) before the box
+        bool touches;
+    };
+    // The sphere: radius 1 at the origin. The unit cube's nearest feature at 1 + gap from it.
+    auto along = [](glm::vec3 dir, float distance) { return glm::normalize(dir) * distance; };
+    const std::vector<Case> cases = {
+        {"face, apart", {1.55f, 0.0f, 0.0f}, 1.0f, 0.0f, false, true, false},
+        {"face, in", {1.45f, 0.0f, 0.0f}, 1.0f, 0.0f, false, true, true},
+        {"face, in, box first", {1.45f, 0.0f, 0.0f}, 1.0f, 0.0f, false, false, true},
+        {"face, apart, box first", {1.55f, 0.0f, 0.0f}, 1.0f, 0.0f, false, false, false},
+        {"face, in, box is the trigger", {0.0f, -1.45f, 0.0f}, 1.0f, 0.0f, true, true, true},
+        {"face, apart, box is the trigger, box first", {0.0f, -1.55f, 0.0f}, 1.0f, 0.0f, true, false, false},
+        {"edge, apart", along({1, 1, 0}, 1.05f + 0.5f * root2), 1.0f, 0.0f, false, true, false},
+        {"edge, in", along({1, 1, 0}, 0.95f + 0.5f * root2), 1.0f, 0.0f, false, false, true},
+        {"corner, apart", along({1, 1, 1}, 1.05f + 0.5f * root3), 1.0f, 0.0f, false, true, false},
+        {"corner, in", along({1, 1, 1}, 0.95f + 0.5f * root3), 1.0f, 0.0f, true, false, true},
+        {"turned edge, apart", {1.05f + 0.5f * root2, 0.0f, 0.0f}, 1.0f, 45.0f, false, false, false},
+        {"turned edge, in", {0.95f + 0.5f * root2, 0.0f, 0.0f}, 1.0f, 45.0f, false, true, true},
+        {"small box deep inside", {0.5f, 0.2f, 0.0f}, 0.2f, 30.0f, false, true, true},
+        {"sphere centre inside the box", {0.2f, 0.0f, 0.1f}, 3.0f, 10.0f, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.Clear();
+        log.clear();
+        auto makeSphere = [&] {
+            GameObject& zone = engine.CreateObject("sphere");
+            zone.AddComponent<SphereCollider>(1.0f).SetTrigger(!c.boxIsTrigger);
+            zone.AddComponent<ContactRecorder>(&log);
+        };
+        if (c.sphereFirst) makeSphere();
+        GameObject& box = engine.CreateObject("box");
+        box.transform().SetPosition(c.boxCenter + glm::vec3(0.0f, 20.0f, 0.0f));  // away to start
+        box.transform().SetRotation(glm::angleAxis(glm::radians(c.boxYaw), glm::vec3(0, 1, 0)));
+        box.AddComponent<Rigidbody>().SetKinematic(true);
+        box.AddComponent<BoxCollider>(glm::vec3(c.boxSize)).SetTrigger(c.boxIsTrigger);
+        if (!c.sphereFirst) makeSphere();
+        Steps(2);
+        box.transform().SetPosition(c.boxCenter);
+        Steps(2);
+        EXPECT_EQ(Count("sphere trigger-enter box"), c.touches ? 1 : 0);
+        box.transform().SetPosition(c.boxCenter + glm::vec3(0.0f, 20.0f, 0.0f));
+        Steps(2);
+        EXPECT_EQ(Count("sphere trigger-exit box"), c.touches ? 1 : 0);
+    }
+}
+
 // A collider that goes away while touching ends the touch once, reported to each side that is
 // still there to hear it, for solid contacts and triggers alike.
 TEST_F(PhysicsContacts, EndIsReportedOnceWhenAColliderGoesMidContact) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 
+#include <btBulletDynamicsCommon.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include "PhysicsFixture.h"
@@ -284,4 +285,127 @@ TEST_F(PhysicsQueries, StaticCollidersFollowChangesLongAfterTheyWereBuilt) {
         EXPECT_NEAR(hit->point.x, 4.5f, 1e-3f);  // the near face of a unit box at x = 5
     }
     EXPECT_TRUE(world().Raycast({-3.0f, 0.0f, 15.0f}, {1.0f, 0.0f, 0.0f}, 20.0f, kAllLayers).has_value());
+}
+
+// Rays find colliders wherever the broadphase keeps them: the fixed ones settle into its tree
+// of things at rest a few steps after they are made, a body in flight stays in the tree of
+// things that move. Straight down (the slope probes' ray) and along x; nearest first.
+TEST_F(PhysicsQueries, RaysMeetCollidersAtRestAndInFlight) {
+    std::vector<float> heights(16 * 16);
+    for (int z = 0; z < 16; ++z)
+        for (int x = 0; x < 16; ++x) heights[z * 16 + x] = 0.25f * static_cast<float>(x);  // rises along +x
+    engine.CreateObject("terrain").AddComponent<TerrainCollider>(16, 16, std::move(heights), 1.0f);
+    GameObject& rock = engine.CreateObject("rock");
+    rock.transform().SetPosition({4.0f, 3.0f, 4.0f});
+    rock.AddComponent<SphereCollider>(0.5f);
+    GameObject& ball = engine.CreateObject("ball");
+    ball.transform().SetPosition({10.0f, 40.0f, 4.0f});
+    ball.AddComponent<Rigidbody>().SetUseGravity(false);
+    ball.AddComponent<SphereCollider>(0.5f);
+    Steps(10);
+    ball.GetComponent<Rigidbody>()->SetVelocity({0.0f, -1.0f, 0.0f});  // in flight from here on
+    Steps(10);
+    const float ballY = ball.transform().position().y;
+    ASSERT_LT(ballY, 39.9f);
+
+    struct Case {
+        const char* name;
+        glm::vec3 origin, direction;
+        std::vector<std::string> all;  // nearest first
+        float firstY;                  // height of the nearest hit
+    };
+    const std::vector<Case> cases = {
+        {"down onto the field", {8.0f, 20.0f, 8.0f}, {0, -1, 0}, {"terrain"}, 2.0f},
+        {"down onto the rock", {4.0f, 20.0f, 4.0f}, {0, -1, 0}, {"rock", "terrain"}, 3.5f},
+        {"down onto the ball", {10.0f, 60.0f, 4.0f}, {0, -1, 0}, {"ball", "terrain"}, ballY + 0.5f},
+        {"along x: rock", {-5.0f, 3.0f, 4.0f}, {1, 0, 0}, {"rock", "terrain"}, 3.0f},
+        {"along x: ball", {-5.0f, ballY, 4.0f}, {1, 0, 0}, {"ball"}, ballY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Names(world().RaycastAll(c.origin, c.direction, 100.0f)), c.all);
+        const auto hit = world().Raycast(c.origin, c.direction, 100.0f);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider->gameObject().name(), c.all.front());
+        EXPECT_NEAR(hit->point.y, c.firstY, 1e-3f);
+    }
+}
+
+// A scene's worth of fixed colliders arriving at once (the broadphase's tree at rest is tuned
+// after such a batch): every one of them is still met by a ray straight down, none by a ray
+// beside it, and a body dropped on one of them after the tuning lands on it.
+TEST_F(PhysicsQueries, ALargeBatchOfFixedCollidersIsFoundAfterItSettles) {
+    constexpr int kSide = 18;  // posts on a grid 3 m apart, each 1 m wide and as high as its number
+    for (int i = 0; i < kSide * kSide; ++i) {
+        const float height = 1.0f + static_cast<float>(i % 7);
+        StaticBox("post" + std::to_string(i), {3.0f * (i % kSide), 0.5f * height, 3.0f * (i / kSide)},
+                  {1.0f, height, 1.0f});
+    }
+    Steps(5);  // settled into the tree at rest
+    GameObject& box = DynamicBox("box", {3.0f * 5, 12.0f, 3.0f * 7});
+    box.AddComponent<ContactRecorder>(&log);
+    Steps(5);  // after the tuning, and again with a body in flight
+    for (int i = 0; i < kSide * kSide; ++i) {
+        SCOPED_TRACE(i);
+        const glm::vec3 top(3.0f * (i % kSide), 1.0f + static_cast<float>(i % 7), 3.0f * (i / kSide));
+        const auto hit = world().Raycast(top + glm::vec3(0.2f, 20.0f, -0.3f), {0, -1, 0}, 30.0f);
+        ASSERT_TRUE(hit);
+        if (i == 7 * kSide + 5 && hit->collider->gameObject().name() == "box") continue;  // the body above
+        EXPECT_EQ(hit->collider->gameObject().name(), "post" + std::to_string(i));
+        EXPECT_NEAR(hit->point.y, top.y, 1e-4f);
+        EXPECT_FALSE(world().Raycast(top + glm::vec3(1.5f, 20.0f, 1.5f), {0, -1, 0}, 40.0f)) << "between posts";
+    }
+    Steps(100);
+    EXPECT_EQ(Count("box enter post131"), 1);
+    const float postTop = 1.0f + static_cast<float>((7 * kSide + 5) % 7);
+    EXPECT_NEAR(box.transform().position().y, postTop + 0.5f, 0.05f);
+}
+
+// The world's rays give exactly what Bullet's own ray test gives (our walk of the broadphase
+// stands in for Bullet's): the same collider, the same distance to the bit, and among colliders
+// met at the very same distance (the twin rocks here) the one Bullet meets first. Fixed colliders
+// settled into the tree at rest and newly made ones in the tree of moving things, together.
+TEST_F(PhysicsQueries, RaysAnswerAsBulletsOwnRayTestDoes) {
+    std::vector<float> heights(12 * 12);
+    for (int i = 0; i < 12 * 12; ++i) heights[i] = 0.3f * static_cast<float>((i * 7) % 5);
+    engine.CreateObject("terrain").AddComponent<TerrainCollider>(12, 12, std::move(heights), 2.0f);
+    auto rock = [&](const std::string& name, const glm::vec3& at, float radius) {
+        GameObject& o = engine.CreateObject(name);
+        o.transform().SetPosition(at);
+        o.AddComponent<SphereCollider>(radius);
+    };
+    for (int i = 0; i < 12; ++i) {
+        const glm::vec3 at(2.0f + 1.7f * static_cast<float>(i), 2.0f, 3.0f + 1.3f * static_cast<float>(i % 5));
+        rock("settled" + std::to_string(i), at, 0.8f);
+        rock("settled twin" + std::to_string(i), at, 0.8f);
+    }
+    Steps(5);
+    for (int i = 0; i < 6; ++i) {
+        const glm::vec3 at(4.0f + 2.9f * static_cast<float>(i), 3.0f, 12.0f);
+        rock("new" + std::to_string(i), at, 1.0f);
+        rock("new twin" + std::to_string(i), at, 1.0f);
+    }
+    world().SyncTransforms();
+
+    int hits = 0;
+    for (int i = 0; i < 60; ++i) {
+        SCOPED_TRACE(i);
+        const float x = 1.0f + 0.37f * static_cast<float>(i), z = 2.0f + 0.23f * static_cast<float>(i);
+        const bool down = i % 3 != 0;
+        const glm::vec3 origin = down ? glm::vec3(x, 15.0f, z) : glm::vec3(-2.0f, 2.0f + 0.02f * i, z);
+        const glm::vec3 dir = down ? glm::vec3(0.0f, -1.0f, 0.0f) : glm::vec3(1.0f, 0.0f, 0.1f);
+        const float length = 40.0f;
+        const btVector3 from(origin.x, origin.y, origin.z);
+        const glm::vec3 end = origin + glm::normalize(dir) * length;  // where Raycast's ray ends
+        const btVector3 to(end.x, end.y, end.z);
+        btCollisionWorld::ClosestRayResultCallback bullet(from, to);
+        world().bullet().rayTest(from, to, bullet);
+        const auto ours = world().Raycast(origin, dir, length);
+        ASSERT_EQ(ours.has_value(), bullet.hasHit());
+        if (!ours) continue;
+        ++hits;
+        EXPECT_EQ(ours->collider, static_cast<Collider*>(bullet.m_collisionObject->getUserPointer()));
+        EXPECT_EQ(ours->distance, bullet.m_closestHitFraction * length);
+    }
+    EXPECT_GT(hits, 50);
 }
