@@ -66,13 +66,13 @@ public:
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     template <class T> T* FindObjectOfType() const {
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && c->isActiveAndEnabled()) return t;
+            if (auto* t = ComponentCast<T>(c); t && c->isActiveAndEnabled()) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && c->isActiveAndEnabled()) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c); t && c->isActiveAndEnabled()) out.push_back(t);
         return out;
     }
     std::size_t objectCount() const { return objects_.size(); }

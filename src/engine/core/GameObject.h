@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/DebugCheck.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -62,7 +63,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     template <class T> T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !IsGone(*c)) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
@@ -74,7 +75,7 @@ public:
     template <class T> void GetComponents(std::vector<T*>& out) const {
         out.clear();
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !IsGone(*c)) out.push_back(t);
     }
     // Depth first, this object first; inactive objects are skipped unless asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {

@@ -137,7 +137,7 @@ Widget* Interface::Raycast(glm::vec2 point) const { return RaycastIn(LayOut(scre
 
 Selectable* Interface::HandlerFor(Widget* hit) const {
     if (!hit) return nullptr;
-    if (auto* own = dynamic_cast<Selectable*>(hit)) return own;
+    if (auto* own = ComponentCast<Selectable>(hit)) return own;
     for (GameObject* o = &hit->gameObject(); o; o = o->parent()) {
         for (Selectable* s : o->GetComponents<Selectable>())
             if (s->isActiveAndEnabled()) return s;
@@ -389,7 +389,7 @@ void Interface::BeginFrame(Engine&) {
     ApplyHover(laid);
     ApplyText();
     for (const Laid& l : laid)
-        if (const auto* s = dynamic_cast<const Selectable*>(l.widget)) s->ApplyStateTint();
+        if (const auto* s = ComponentCast<const Selectable>(l.widget)) s->ApplyStateTint();
 }
 
 void Interface::BeforeSceneChange(Engine&) {
@@ -510,7 +510,7 @@ void Interface::Draw(int screenWidth, int screenHeight) {
     const glm::vec2 screen(static_cast<float>(screenWidth), static_cast<float>(screenHeight));
     const std::vector<Laid> laid = LayOut(screen);
     for (const Laid& l : laid)
-        if (const auto* s = dynamic_cast<const Selectable*>(l.widget)) s->ApplyStateTint();
+        if (const auto* s = ComponentCast<const Selectable>(l.widget)) s->ApplyStateTint();
     ImGuiPainter painter(*ImGui::GetBackgroundDrawList(), screen.y, spriteTextures);
     Paint(painter, screen, laid);
 }
