@@ -5,13 +5,12 @@ in vec4 vColor;
 #ifdef TEXTURED
 in vec2 vUv;
 #endif
+in vec4 vLight;
 uniform vec4 uBaseColor;
 uniform vec3 uEmissive;
 #ifdef TEXTURED
 uniform sampler2D uTexture;
 #endif
-uniform mat4 uLightViewProjection;
-uniform float uNormalOffset;   // metres off the surface the shadow is looked up
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowMode;       // 0 none, 1 hard, 2 soft
 uniform float uShadowTexel;    // one texel in map uv
@@ -29,12 +28,8 @@ uniform vec3 uPointColor[8];
 uniform float uFlash;
 out vec4 fragColor;
 
-// Where the pixel falls in the shadow map. Looked up here rather than passed from the vertices:
-// the light's view is affine, so this is the same as interpolating it, with fewer values per
-// vertex. Looking it up a little off the surface keeps it from shadowing itself.
 float SunShadow() {
-    vec4 l = uLightViewProjection * vec4(vWorld + vNormal * uNormalOffset, 1.0);
-    vec3 p = l.xyz / l.w * 0.5 + 0.5;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     if (uShadowMode == 1) return texture(uShadowMap, p);
     // Four bilinear comparisons, each already a 2×2 filter: a soft 4×4 texel edge.
