@@ -271,12 +271,14 @@ private:
 };
 
 // VELMORA_BENCH_FRAMES=N measures exactly N frames (the same frames in every run, as two
-// builds' instruction counts need); unset, the benchmark runs for at least five seconds.
-void FiveSecondsOrFixedFrames(benchmark::internal::Benchmark* b) {
+// builds' instruction counts need); unset, the benchmark runs for at least `seconds`.
+void SecondsOrFixedFrames(benchmark::internal::Benchmark* b, double seconds) {
     const char* n = std::getenv("VELMORA_BENCH_FRAMES");
     if (n && std::atoi(n) > 0) b->Iterations(std::atoi(n));
-    else b->MinTime(5.0);
+    else b->MinTime(seconds);
 }
+void FiveSecondsOrFixedFrames(benchmark::internal::Benchmark* b) { SecondsOrFixedFrames(b, 5.0); }
+void TenSecondsOrFixedFrames(benchmark::internal::Benchmark* b) { SecondsOrFixedFrames(b, 10.0); }
 
 // The first load of the program run, kits included, before any benchmark.
 double g_firstLoadMs = 0.0;
@@ -528,7 +530,7 @@ BENCHMARK(BM_GameplayFrameWindowed)
     ->Arg(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(10.0);
+    ->Apply(TenSecondsOrFixedFrames);
 
 // Windowed frames in turn with the renderer's `setting` at each of `values`, so the host's other
 // load falls on all alike; `measure` gives a frame's figure in ms, averaged per value into the

@@ -40,6 +40,8 @@ private:
     };
 
     std::unordered_map<const Mesh*, Entry> entries_;
+    Entry* last_ = nullptr;            // the entry Get found last; null after a Trim or Clear
+    const Mesh* lastMesh_ = nullptr;   // its key
     std::size_t uploads_ = 0;
 };
 

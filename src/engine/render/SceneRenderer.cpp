@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <tuple>
+#include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -33,8 +33,20 @@ constexpr int kMaxPointLights = 8;  // the shader's array size
 constexpr GLuint kTextureUnit = 0;
 constexpr GLuint kShadowUnit = 1;
 
+// The low bits of a GpuMesh's address, free by its alignment, carry a draw's flags in its sort key.
+constexpr std::uintptr_t kMirroredBit = 1, kReceivesBit = 2, kFlagBits = kMirroredBit | kReceivesBit;
+static_assert(alignof(GpuMesh) > kFlagBits);
+
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// `source` with `#define <name>` after its first line (the #version line must come first).
+std::string WithDefine(const char* source, const char* name) {
+    std::string text = source;
+    const std::size_t line = text.find('\n');
+    text.insert(line == std::string::npos ? text.size() : line + 1, std::string("#define ") + name + "\n");
+    return text;
 }
 
 // Asks for the cache lines of `bytes` from `p` ahead of their use; nothing for null.
@@ -54,38 +66,43 @@ SceneRenderer::~SceneRenderer() {
 
 std::string SceneRenderer::Initialise() {
     std::string error;
-    if (!meshShader_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, &error)) return error;
+    const std::string texturedVertex = WithDefine(shaders::kMeshVertex, "TEXTURED");
+    const std::string texturedFragment = WithDefine(shaders::kMeshFragment, "TEXTURED");
+    if (!plain_.shader.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, &error)) return error;
+    if (!textured_.shader.Build("textured mesh", texturedVertex.c_str(), texturedFragment.c_str(), &error)) return error;
     if (!depthShader_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, &error)) return error;
     if (std::string e = sky_.Initialise(); !e.empty()) return e;
     if (std::string e = particles_.Initialise(); !e.empty()) return e;
-    Shader& s = meshShader_;
-    u_.viewProjection = s.Location("uViewProjection");
-    u_.lightViewProjection = s.Location("uLightViewProjection");
-    u_.normalOffset = s.Location("uNormalOffset");
-    u_.baseColor = s.Location("uBaseColor");
-    u_.emissive = s.Location("uEmissive");
-    u_.useTexture = s.Location("uUseTexture");
-    u_.texture = s.Location("uTexture");
-    u_.shadowMap = s.Location("uShadowMap");
-    u_.shadowMode = s.Location("uShadowMode");
-    u_.shadowTexel = s.Location("uShadowTexel");
-    u_.receiveShadows = s.Location("uReceiveShadows");
-    u_.lightDir = s.Location("uLightDir");
-    u_.sunColor = s.Location("uSunColor");
-    u_.ambientSky = s.Location("uAmbientSky");
-    u_.ambientGround = s.Location("uAmbientGround");
-    u_.fogColor = s.Location("uFogColor");
-    u_.fogDensity = s.Location("uFogDensity");
-    u_.camera = s.Location("uCamera");
-    u_.pointCount = s.Location("uPointCount");
-    u_.pointPositionRange = s.Location("uPointPositionRange");
-    u_.pointColor = s.Location("uPointColor");
-    u_.flash = s.Location("uFlash");
+    for (MeshProgram* program : {&plain_, &textured_}) {
+        Shader& s = program->shader;
+        MeshUniforms& u = program->u;
+        u.viewProjection = s.Location("uViewProjection");
+        u.lightViewProjection = s.Location("uLightViewProjection");
+        u.normalOffset = s.Location("uNormalOffset");
+        u.baseColor = s.Location("uBaseColor");
+        u.emissive = s.Location("uEmissive");
+        u.texture = s.Location("uTexture");
+        u.shadowMap = s.Location("uShadowMap");
+        u.shadowMode = s.Location("uShadowMode");
+        u.shadowTexel = s.Location("uShadowTexel");
+        u.receiveShadows = s.Location("uReceiveShadows");
+        u.lightDir = s.Location("uLightDir");
+        u.sunColor = s.Location("uSunColor");
+        u.ambientSky = s.Location("uAmbientSky");
+        u.ambientGround = s.Location("uAmbientGround");
+        u.fogColor = s.Location("uFogColor");
+        u.fogDensity = s.Location("uFogDensity");
+        u.camera = s.Location("uCamera");
+        u.pointCount = s.Location("uPointCount");
+        u.pointPositionRange = s.Location("uPointPositionRange");
+        u.pointColor = s.Location("uPointColor");
+        u.flash = s.Location("uFlash");
+        // The samplers' units never change: set once, they stay with the program.
+        s.Use();
+        glUniform1i(u.texture, static_cast<GLint>(kTextureUnit));
+        glUniform1i(u.shadowMap, static_cast<GLint>(kShadowUnit));
+    }
     depthViewProjection_ = depthShader_.Location("uLightViewProjection");
-    // The samplers' units never change: set once, they stay with the program.
-    meshShader_.Use();
-    glUniform1i(u_.texture, static_cast<GLint>(kTextureUnit));
-    glUniform1i(u_.shadowMap, static_cast<GLint>(kShadowUnit));
     glUseProgram(0);
     if (!instanceBuffer_) glGenBuffers(1, &instanceBuffer_);
     return {};
@@ -190,29 +207,32 @@ void SceneRenderer::DrawOpaquePass(const FrameView& frame, GLuint target) {
 
 void SceneRenderer::SetFrameUniforms(const FrameView& frame) {
     const bool shadows = frame.shadows;
-    meshShader_.Use();
-    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
-    glUniformMatrix4fv(u_.lightViewProjection, 1, GL_FALSE, glm::value_ptr(shadowMap_.viewProjection()));
     // About one and a half texels of the map, in metres.
     const float texelMetres = shadows ? 2.0f / (shadowMap_.viewProjection()[0][0] * static_cast<float>(shadowMap_.size())) : 0.0f;
-    glUniform1f(u_.normalOffset, std::abs(texelMetres) * 1.5f);
-    glUniform1i(u_.shadowMode, shadows ? (sun_.shadows == LightShadows::Soft ? 2 : 1) : 0);
-    glUniform1f(u_.shadowTexel, shadowMap_.texelSize());
-    glUniform3fv(u_.lightDir, 1, glm::value_ptr(sun_.direction));
-    glUniform3fv(u_.sunColor, 1, glm::value_ptr(sun_.color));
-    glUniform3fv(u_.ambientSky, 1, glm::value_ptr(sun_.ambient));
     const glm::vec3 ground = sun_.ambient * 0.6f;
-    glUniform3fv(u_.ambientGround, 1, glm::value_ptr(ground));
-    glUniform3fv(u_.fogColor, 1, glm::value_ptr(frame.fogColor));
-    glUniform1f(u_.fogDensity, frame.fogDensity);
-    glUniform3fv(u_.camera, 1, glm::value_ptr(frame.eye));
     const int points = static_cast<int>(pointColor_.size());
-    glUniform1i(u_.pointCount, points);
-    if (points > 0) {
-        glUniform4fv(u_.pointPositionRange, points, glm::value_ptr(pointPositionRange_[0]));
-        glUniform3fv(u_.pointColor, points, glm::value_ptr(pointColor_[0]));
+    for (const MeshProgram* program : {&plain_, &textured_}) {
+        const MeshUniforms& u = program->u;
+        program->shader.Use();
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+        glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(shadowMap_.viewProjection()));
+        glUniform1f(u.normalOffset, std::abs(texelMetres) * 1.5f);
+        glUniform1i(u.shadowMode, shadows ? (sun_.shadows == LightShadows::Soft ? 2 : 1) : 0);
+        glUniform1f(u.shadowTexel, shadowMap_.texelSize());
+        glUniform3fv(u.lightDir, 1, glm::value_ptr(sun_.direction));
+        glUniform3fv(u.sunColor, 1, glm::value_ptr(sun_.color));
+        glUniform3fv(u.ambientSky, 1, glm::value_ptr(sun_.ambient));
+        glUniform3fv(u.ambientGround, 1, glm::value_ptr(ground));
+        glUniform3fv(u.fogColor, 1, glm::value_ptr(frame.fogColor));
+        glUniform1f(u.fogDensity, frame.fogDensity);
+        glUniform3fv(u.camera, 1, glm::value_ptr(frame.eye));
+        glUniform1i(u.pointCount, points);
+        if (points > 0) {
+            glUniform4fv(u.pointPositionRange, points, glm::value_ptr(pointPositionRange_[0]));
+            glUniform3fv(u.pointColor, points, glm::value_ptr(pointColor_[0]));
+        }
+        glUniform1f(u.flash, frame.flash);
     }
-    glUniform1f(u_.flash, frame.flash);
     if (shadows) shadowMap_.BindForSampling(kShadowUnit, sun_.shadows == LightShadows::Soft);
 }
 
@@ -223,7 +243,6 @@ void SceneRenderer::DrawSkyPass(const FrameView& frame) {
 
 void SceneRenderer::DrawTransparentPass() {
     if (transparentBatches_.empty()) return;
-    meshShader_.Use();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -348,19 +367,20 @@ void SceneRenderer::Prepare(Engine& engine, const Frustum& view, const FrameView
         const auto index = static_cast<std::uint32_t>(instances_.size());
         instances_.push_back(instance);
 
-        DrawItem item{gpu, material, index, r.receiveShadows, det < 0.0f, 0.0f};
+        const bool mirrored = det < 0.0f;
+        const auto meshAddress = reinterpret_cast<std::uintptr_t>(gpu);
         if (inView) {
             ++stats_.visible;
             if (material->transparent) {
-                item.distance = distance;
-                transparentItems_.push_back(item);
+                transparentItems_.push_back({gpu, material, index, r.receiveShadows, mirrored, distance});
             } else {
-                opaqueItems_.push_back(item);
+                const std::uintptr_t flags = (r.receiveShadows ? kReceivesBit : 0) | (mirrored ? kMirroredBit : 0);
+                opaqueItems_.push_back({reinterpret_cast<std::uintptr_t>(material), meshAddress | flags, index});
             }
         }
         if (casts) {
             ++stats_.shadowCasters;
-            shadowItems_.push_back({gpu, nullptr, index, false, false, 0.0f});
+            shadowItems_.push_back({0, meshAddress, index});
         }
     };
     // The grid's walk reads only its own compact entries; the renderers it finds lie all over
@@ -382,8 +402,8 @@ void SceneRenderer::Prepare(Engine& engine, const Frustum& view, const FrameView
     }
 
     upload_.clear();
-    BuildBatches(opaqueItems_, opaqueBatches_, true);
-    BuildBatches(shadowItems_, shadowBatches_, false);
+    BuildBatches(opaqueItems_, opaqueBatches_);
+    BuildBatches(shadowItems_, shadowBatches_);
     // Far to near, so nearer transparent surfaces blend over farther ones.
     std::stable_sort(transparentItems_.begin(), transparentItems_.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
@@ -399,24 +419,19 @@ void SceneRenderer::Prepare(Engine& engine, const Frustum& view, const FrameView
     }
 }
 
-void SceneRenderer::BuildBatches(std::vector<DrawItem>& items, std::vector<Batch>& out, bool byMaterial) {
+void SceneRenderer::BuildBatches(std::vector<SortItem>& items, std::vector<Batch>& out) {
     out.clear();
-    auto key = [byMaterial](const DrawItem& d) {
-        return std::make_tuple(d.mesh, byMaterial ? d.material : nullptr, byMaterial && d.receiveShadows,
-                               byMaterial && d.mirrored);
-    };
-    std::sort(items.begin(), items.end(), [&](const DrawItem& a, const DrawItem& b) {
-        // Material first: fewer uniform changes between draws.
-        const auto ka = key(a), kb = key(b);
-        if (std::get<1>(ka) != std::get<1>(kb)) return std::less<>()(std::get<1>(ka), std::get<1>(kb));
-        return ka < kb;
+    std::sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
+        return a.material != b.material ? a.material < b.material : a.meshFlags < b.meshFlags;
     });
-    for (const DrawItem& item : items) {
-        if (out.empty() || key(item) != std::make_tuple(out.back().mesh, out.back().material, out.back().receiveShadows,
-                                                       out.back().mirrored)) {
-            out.push_back({item.mesh, byMaterial ? item.material : nullptr, byMaterial && item.receiveShadows,
-                           byMaterial && item.mirrored, upload_.size(), 0});
+    const SortItem* last = nullptr;
+    for (const SortItem& item : items) {
+        if (!last || item.material != last->material || item.meshFlags != last->meshFlags) {
+            out.push_back({reinterpret_cast<const GpuMesh*>(item.meshFlags & ~kFlagBits),
+                           reinterpret_cast<const Material*>(item.material), (item.meshFlags & kReceivesBit) != 0,
+                           (item.meshFlags & kMirroredBit) != 0, upload_.size(), 0});
         }
+        last = &item;
         upload_.push_back(instances_[item.instance]);
         ++out.back().count;
     }
@@ -482,16 +497,19 @@ void SceneRenderer::DrawShadowPass() {
 
 void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool transparent) {
     const Material* current = nullptr;
+    const MeshProgram* program = nullptr;
     int receive = -1;
     int mirrored = -1;
     for (const Batch& b : batches) {
         if (b.material != current) {
-            SetMaterial(*b.material);
+            const MeshProgram* used = SetMaterial(*b.material, program);
+            if (used != program) receive = -1;  // the new program's own uniform
+            program = used;
             current = b.material;
         }
         if (static_cast<int>(b.receiveShadows) != receive) {
             receive = b.receiveShadows;
-            glUniform1i(u_.receiveShadows, receive);
+            glUniform1i(program->u.receiveShadows, receive);
         }
         if (!transparent && static_cast<int>(b.mirrored) != mirrored) {
             mirrored = b.mirrored;
@@ -514,15 +532,17 @@ void SceneRenderer::CountSent(int triangles) {
     ++stats_.flushes;
 }
 
-void SceneRenderer::SetMaterial(const Material& material) {
-    glUniform4fv(u_.baseColor, 1, glm::value_ptr(material.baseColor));
-    glUniform3fv(u_.emissive, 1, glm::value_ptr(material.emissiveColor));
+const SceneRenderer::MeshProgram* SceneRenderer::SetMaterial(const Material& material, const MeshProgram* current) {
     const GLuint texture = textures_.Get(material.texture, frame_);
-    glUniform1i(u_.useTexture, texture != 0);
+    const MeshProgram* program = texture ? &textured_ : &plain_;
+    if (program != current) program->shader.Use();
+    glUniform4fv(program->u.baseColor, 1, glm::value_ptr(material.baseColor));
+    glUniform3fv(program->u.emissive, 1, glm::value_ptr(material.emissiveColor));
     if (texture) {
         glActiveTexture(GL_TEXTURE0 + kTextureUnit);
         glBindTexture(GL_TEXTURE_2D, texture);
     }
+    return program;
 }
 
 }  // namespace engine

@@ -100,6 +100,13 @@ private:
         bool mirrored = false;       // negative scale: the winding flips
         float distance = 0.0f;       // from the camera (transparent sorting)
     };
+    // An opaque or shadow draw as it is sorted into batches: the batch's key packed into two
+    // words compared as one number (material first: fewer uniform changes between draws).
+    struct SortItem {
+        std::uintptr_t material = 0;   // the Material's address; 0 in the shadow pass, where only the mesh matters
+        std::uintptr_t meshFlags = 0;  // the GpuMesh's address | 2 when it receives shadows | 1 when mirrored
+        std::uint32_t instance = 0;    // index into instances_
+    };
     struct Culled {
         Renderer* renderer = nullptr;
         std::uint32_t meets = 0;  // bit 0: in the camera's view; bit 1: in the shadow map's reach
@@ -114,9 +121,15 @@ private:
     };
     struct MeshUniforms {
         GLint viewProjection = -1, lightViewProjection = -1, normalOffset = -1, baseColor = -1, emissive = -1,
-              useTexture = -1, texture = -1, shadowMap = -1, shadowMode = -1, shadowTexel = -1, receiveShadows = -1,
+              texture = -1, shadowMap = -1, shadowMode = -1, shadowTexel = -1, receiveShadows = -1,
               lightDir = -1, sunColor = -1, ambientSky = -1, ambientGround = -1, fogColor = -1, fogDensity = -1,
               camera = -1, pointCount = -1, pointPositionRange = -1, pointColor = -1, flash = -1;
+    };
+    // The mesh shader built for one kind of material: plain colours, or with a texture (the
+    // plain one passes fewer values to each pixel and samples nothing).
+    struct MeshProgram {
+        Shader shader;
+        MeshUniforms u;
     };
 
     // What every pass of one frame shares.
@@ -138,12 +151,12 @@ private:
     void Prepare(Engine& engine, const Frustum& view, const FrameView& frame, const DetailSettings& detail);
     static void PrefetchParts(const Renderer& r);
     static void PrefetchMaterial(const Renderer& r);
-    void BuildBatches(std::vector<DrawItem>& items, std::vector<Batch>& out, bool byMaterial);
+    void BuildBatches(std::vector<SortItem>& items, std::vector<Batch>& out);
     void GatherPointLights(Engine& engine, const glm::vec3& eye, const Frustum& view);
     void UploadInstances();
     void DrawShadowPass();
     void DrawOpaquePass(const FrameView& frame, GLuint target);
-    void SetFrameUniforms(const FrameView& frame);
+    void SetFrameUniforms(const FrameView& frame);  // into both mesh programs
     void DrawSkyPass(const FrameView& frame);
     void DrawTransparentPass();
     void DrawParticlePass(Engine& engine, const FrameView& frame, const std::vector<FlashSource*>& strikes);
@@ -151,11 +164,13 @@ private:
     void EndFrame();
     void DrawBatches(const std::vector<Batch>& batches, bool transparent);
     void CountSent(int triangles);  // flushes once flushTriangles have gone since the last
-    void SetMaterial(const Material& material);
+    // Uses the program `material` needs (when not `current` already) and sets its colours and
+    // texture; returns the program in use.
+    const MeshProgram* SetMaterial(const Material& material, const MeshProgram* current);
 
-    Shader meshShader_;
+    MeshProgram plain_;     // materials without a texture
+    MeshProgram textured_;
     Shader depthShader_;
-    MeshUniforms u_;
     GLint depthViewProjection_ = -1;
     GpuMeshCache meshes_;
     GpuTextureCache textures_;
@@ -172,7 +187,8 @@ private:
     std::vector<Culled> culled_;  // this frame's renderers from the grid, in its order
     std::vector<InstanceData> instances_;
     std::vector<InstanceData> upload_;
-    std::vector<DrawItem> opaqueItems_, transparentItems_, shadowItems_;
+    std::vector<SortItem> opaqueItems_, shadowItems_;
+    std::vector<DrawItem> transparentItems_;
     std::vector<Batch> opaqueBatches_, transparentBatches_, shadowBatches_;
     std::vector<glm::vec4> pointPositionRange_;  // xyz position, w range
     std::vector<glm::vec3> pointColor_;          // colour × intensity

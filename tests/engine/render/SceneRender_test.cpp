@@ -281,6 +281,43 @@ TEST_F(RenderDisplaySceneTest, EveryRendererIsDrawnOnceHoweverFarAheadItsMemoryI
     }
 }
 
+TEST_F(RenderDisplaySceneTest, AMirroredCopyOfAOneSidedMeshIsDrawnApartAndShowsItsFrontFace) {
+    // One-sided squares facing the camera, all of one mesh and one material, some mirrored
+    // (negative scale turns their winding over): the mirrored ones are a draw of their own,
+    // drawn with the winding turned back, so every square shows and none is culled away.
+    KnownScene();
+    box->gameObject().SetActive(false);
+    engine::Mesh square;
+    engine::Mesh::Data data;
+    data.positions = {{-0.6f, -0.6f, 0.0f}, {0.6f, -0.6f, 0.0f}, {0.6f, 0.6f, 0.0f}, {-0.6f, 0.6f, 0.0f}};
+    data.normals.assign(4, glm::vec3(0.0f, 0.0f, -1.0f));
+    data.indices = {0, 2, 1, 0, 3, 2};  // counter-clockwise about -z, towards the camera
+    ASSERT_TRUE(square.Set(std::move(data)));
+    const auto mesh = std::make_shared<const engine::Mesh>(std::move(square));
+    auto material = std::make_shared<engine::Material>();
+    material->baseColor = {0.9f, 0.8f, 0.1f, 1.0f};
+    struct Case {
+        float x;
+        glm::vec3 scale;
+    };
+    const Case cases[] = {{-3.0f, {1, 1, 1}}, {-1.5f, {-1, 1, 1}}, {0.0f, {1, 1, 1}}, {1.5f, {1, -1, 1}}, {3.0f, {-1, 1, 1}}};
+    for (const Case& c : cases) {
+        engine::GameObject& o = engine.CreateObject("Square");
+        o.transform().SetPosition({c.x, 1.0f, -4.0f});
+        o.transform().SetLocalScale(c.scale);
+        o.AddComponent<engine::Renderer>(mesh, std::vector<std::shared_ptr<engine::Material>>{material});
+    }
+    const engine::Texture image = Frame();
+    EXPECT_EQ(window.renderer().stats().drawCalls, 4) << "the terrain, the squares as drawn and mirrored, the sky";
+    const glm::vec3 grass = ColorAt(image, camera(), {0.0f, 0.0f, -6.0f});  // below the squares
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        const glm::vec3 seen = ColorAt(image, camera(), {c.x, 1.0f, -4.0f}, 0.01f);
+        EXPECT_LT(ColorDistance(Chroma(seen), Chroma(glm::vec3(material->baseColor))), 0.2f);
+        EXPECT_GT(ColorDistance(seen, grass), 0.2f) << "the square, not the ground behind it";
+    }
+}
+
 TEST_F(RenderDisplaySceneTest, TransparentSurfacesBlendNearestOnTopWhateverTheirOrder) {
     struct Case {
         const char* name;
@@ -432,6 +469,42 @@ TEST_F(RenderDisplaySceneTest, ChangedMeshesAreUploadedAgainAndTexturesAreDrawnU
     const glm::vec3 lower = ColorAt(image, camera(), {0.0f, 0.3f, -1.0f}, 0.01f);
     EXPECT_GT(upper.r, upper.b + 0.2f) << "the image's top row belongs at the top of the face";
     EXPECT_GT(lower.b, lower.r + 0.2f);
+}
+
+TEST_F(RenderDisplaySceneTest, TexturedAndPlainMaterialsInOneFrameEachShowTheirOwnColour) {
+    // A row of boxes whose materials alternate between a plain colour and a texture of
+    // another colour on a white base: drawn in one pass, each box shows its own hue, so
+    // switching between the plain and the textured drawing keeps every material's colours.
+    KnownScene();
+    box->gameObject().SetActive(false);
+    struct Case {
+        glm::vec4 color;  // the base colour, or the texture's with a white base
+        bool textured;
+    };
+    const Case cases[] = {
+        {{0.9f, 0.1f, 0.1f, 1.0f}, false}, {{0.1f, 0.9f, 0.1f, 1.0f}, true},  {{0.1f, 0.1f, 0.9f, 1.0f}, false},
+        {{0.9f, 0.9f, 0.1f, 1.0f}, true},  {{0.1f, 0.9f, 0.9f, 1.0f}, false}, {{0.9f, 0.1f, 0.9f, 1.0f}, true},
+    };
+    const auto mesh = std::make_shared<const engine::Mesh>(engine::Mesh::Box(glm::vec3(0.8f)));
+    std::vector<glm::vec3> spots;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto material = std::make_shared<engine::Material>();
+        if (cases[i].textured) material->texture = std::make_shared<engine::Texture>(engine::Texture::Solid(2, 2, cases[i].color));
+        else material->baseColor = cases[i].color;
+        engine::GameObject& o = engine.CreateObject("Swatch");
+        const glm::vec3 at{static_cast<float>(i) * 1.2f - 3.0f, 1.0f, -4.0f};
+        o.transform().SetPosition(at);
+        o.AddComponent<engine::Renderer>(mesh, std::vector<std::shared_ptr<engine::Material>>{material});
+        spots.push_back(at - glm::vec3(0.0f, 0.0f, 0.4f));  // the face towards the camera
+    }
+    const engine::Texture image = Frame();
+    EXPECT_EQ(window.renderer().stats().drawCalls, static_cast<int>(std::size(cases)) + 2) << "a draw each, terrain, sky";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const glm::vec3 seen = Chroma(ColorAt(image, camera(), spots[i], 0.01f));
+        EXPECT_LT(ColorDistance(seen, Chroma(glm::vec3(cases[i].color))), 0.25f)
+            << "seen " << seen.r << " " << seen.g << " " << seen.b;
+    }
 }
 
 TEST_F(RenderDisplaySceneTest, ParticleEffectsShowWhilePlayingAndGoWhenHidden) {

@@ -2,12 +2,15 @@
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+#ifdef TEXTURED
 in vec2 vUv;
+#endif
 in vec4 vLight;
 uniform vec4 uBaseColor;
 uniform vec3 uEmissive;
-uniform bool uUseTexture;
+#ifdef TEXTURED
 uniform sampler2D uTexture;
+#endif
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowMode;       // 0 none, 1 hard, 2 soft
 uniform float uShadowTexel;    // one texel in map uv
@@ -40,7 +43,9 @@ float SunShadow() {
 
 void main() {
     vec4 albedo = uBaseColor * vColor;
-    if (uUseTexture) albedo *= texture(uTexture, vUv);
+#ifdef TEXTURED
+    albedo *= texture(uTexture, vUv);
+#endif
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
     float sun = max(dot(n, -uLightDir), 0.0);
     if (sun > 0.0 && uShadowMode > 0 && uReceiveShadows) sun *= SunShadow();

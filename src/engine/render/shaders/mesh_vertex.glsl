@@ -1,4 +1,6 @@
 #version 330 core
+// Built twice: with TEXTURED defined for materials with a texture, without for plain colours
+// (one value fewer passed to every pixel).
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -16,7 +18,9 @@ uniform float uNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out vec4 vLight;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -25,7 +29,9 @@ void main() {
     vWorld = world.xyz;
     vNormal = n;
     vColor = aColor;
+#ifdef TEXTURED
     vUv = aUv;
+#endif
     // Looking the shadow up a little off the surface keeps it from shadowing itself.
     vLight = uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0);
     gl_Position = uViewProjection * world;
