@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
 #include <spdlog/spdlog.h>
 
 #include "engine/core/Transform.h"
@@ -32,6 +33,32 @@ template <class Key> std::pair<const Key*, const Key*> Around(const std::vector<
     const float span = next->time - prev->time;
     f = span > 0.0f ? (time - prev->time) / span : 0.0f;
     return {&*prev, &*next};
+}
+
+// Works out each key's arc to the next (see RotationKey), the same way a slerp between the two
+// does, so that sampling gives the very same rotation.
+void MeasureArcs(std::vector<AnimationClip::RotationKey>& keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        AnimationClip::RotationKey& k = keys[i];
+        k.arc = false;
+        if (i + 1 == keys.size()) continue;
+        k.toNext = keys[i + 1].value;
+        float cosTheta = glm::dot(k.value, k.toNext);
+        if (cosTheta < 0.0f) {
+            k.toNext = -k.toNext;
+            cosTheta = -cosTheta;
+        }
+        if (cosTheta > 1.0f - glm::epsilon<float>()) continue;  // nearly the same: linear
+        k.angle = glm::acos(cosTheta);
+        k.sinAngle = glm::sin(k.angle);
+        k.arc = true;
+    }
+}
+
+// The rotation a fraction `f` of the way from key `a` to the next key `b`, along the shorter arc.
+glm::quat SlerpToNext(const AnimationClip::RotationKey& a, const AnimationClip::RotationKey& b, float f) {
+    if (!a.arc) return glm::slerp(a.value, b.value, f);
+    return (glm::sin((1.0f - f) * a.angle) * a.value + glm::sin(f * a.angle) * a.toNext) / a.sinAngle;
 }
 
 glm::vec3 SampleVector(const std::vector<AnimationClip::VectorKey>& keys, float time) {
@@ -88,7 +115,10 @@ AnimationClip& AnimationClip::AddRotationKey(std::string_view path, float time, 
         spdlog::warn("Clip '{}': rotation key for '{}' at {} s is not a rotation; refused", name_, path, time);
         return *this;
     }
-    if (Track* t = TrackFor(path, time, "rotation")) PutKey(t->rotations, RotationKey{time, glm::normalize(rotation)});
+    if (Track* t = TrackFor(path, time, "rotation")) {
+        PutKey(t->rotations, RotationKey{time, glm::normalize(rotation)});
+        MeasureArcs(t->rotations);
+    }
     return *this;
 }
 
@@ -127,7 +157,7 @@ AnimationClip::Pose AnimationClip::Sample(std::size_t index, float time) const {
     if (!track.rotations.empty()) {
         float f = 0.0f;
         auto [a, b] = Around(track.rotations, time, f);
-        pose.rotation = a == b ? a->value : glm::normalize(glm::slerp(a->value, b->value, f));
+        pose.rotation = a == b ? a->value : glm::normalize(SlerpToNext(*a, *b, f));
         pose.hasRotation = true;
     }
     if (!track.scales.empty()) {

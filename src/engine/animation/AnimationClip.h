@@ -37,6 +37,14 @@ public:
     struct RotationKey {
         float time;      // seconds from the start of the clip
         glm::quat value; // local rotation
+        // The arc from this key to the next, the same every time it is sampled, so it is
+        // worked out when the keys change: the next key's rotation on this one's side of the
+        // sphere, the angle between them (radians) and its sine. `arc` false: the two are so
+        // close (or this is the last key) that they are blended linearly instead.
+        glm::quat toNext{1.0f, 0.0f, 0.0f, 0.0f};
+        float angle = 0.0f;
+        float sinAngle = 0.0f;
+        bool arc = false;
     };
     struct VectorKey {
         float time;      // seconds from the start of the clip

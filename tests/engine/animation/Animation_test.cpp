@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -130,6 +131,51 @@ TEST(AnimationClip, KeysAreSortedReplacedAndInterpolated) {
     EXPECT_FLOAT_EQ(clip.length(), 3.0f);
     clip.SetLength(-1.0f);
     EXPECT_FLOAT_EQ(clip.length(), 2.0f);
+}
+
+// Between two rotation keys a sample is exactly the normalised slerp of the two (the short
+// way round, linear for keys nearly alike), however the keys were added.
+TEST(AnimationClip, RotationSamplesAreTheSlerpOfTheKeysAround) {
+    const glm::quat yaw60 = Yaw(60.0f);
+    struct Case {
+        const char* what;
+        std::function<void(AnimationClip&)> addKeys;
+    };
+    const std::vector<Case> cases = {
+        {"a turn", [](AnimationClip& c) { c.AddRotationKey("", 0.0f, glm::vec3(0, 0, 0)).AddRotationKey("", 2.0f, glm::vec3(0, 80, 0)); }},
+        {"the other side of the sphere", [&](AnimationClip& c) {
+             c.AddRotationKey("", 0.0f, glm::vec3(0, 0, 0)).AddRotationKey("", 2.0f, -yaw60);
+         }},
+        {"keys nearly alike", [](AnimationClip& c) {
+             c.AddRotationKey("", 0.0f, glm::vec3(0, 0, 0)).AddRotationKey("", 2.0f, glm::vec3(0, 0.001f, 0));
+         }},
+        {"a key put between two", [](AnimationClip& c) {
+             c.AddRotationKey("", 0.0f, glm::vec3(10, 0, 0)).AddRotationKey("", 2.0f, glm::vec3(0, 170, 30));
+             c.AddRotationKey("", 1.0f, glm::vec3(-40, 90, 0));
+         }},
+        {"a key replaced", [](AnimationClip& c) {
+             c.AddRotationKey("", 0.0f, glm::vec3(0, 0, 0)).AddRotationKey("", 1.0f, glm::vec3(0, 30, 0));
+             c.AddRotationKey("", 2.0f, glm::vec3(20, -50, 5)).AddRotationKey("", 1.0f, glm::vec3(90, 0, 45));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnimationClip clip("Turn");
+        c.addKeys(clip);
+        const auto& keys = clip.tracks().at(0).rotations;
+        for (float t = 0.0f; t <= 2.0f; t += 1.0f / 64.0f) {
+            SCOPED_TRACE(t);
+            std::size_t i = 0;
+            while (i + 2 < keys.size() && keys[i + 1].time <= t) ++i;
+            const auto& a = keys[i];
+            const auto& b = keys[i + 1];
+            const float f = std::clamp((t - a.time) / (b.time - a.time), 0.0f, 1.0f);
+            const glm::quat expected = t <= keys.front().time  ? keys.front().value
+                                       : t >= keys.back().time ? keys.back().value
+                                                               : glm::normalize(glm::slerp(a.value, b.value, f));
+            EXPECT_EQ(clip.Sample(0, t).rotation, expected);
+        }
+    }
 }
 
 TEST(AnimationClip, BadKeysAreRefusedAndKeepWhatIsStored) {
