@@ -25,6 +25,7 @@ GameObject& ReportObject(const Collider& c, const Rigidbody* body) {
 void PhysicsWorld::CollectContacts(std::vector<ContactTracker::Event>& events) {
     std::vector<ContactTracker::Touch> found;
     const int manifolds = dispatcher_->getNumManifolds();
+    found.reserve(static_cast<std::size_t>(manifolds));  // at most one per manifold
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const btCollisionObject* o0 = m->getBody0();
