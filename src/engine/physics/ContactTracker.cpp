@@ -39,9 +39,20 @@ void ContactTracker::Update(std::vector<Touch> found, const Stands& stands, cons
                             [](const Touch& x, const Touch& y) { return x.a == y.a && x.b == y.b; }),
                 found.end());
 
-    std::vector<Contact> merged;
-    merged.reserve(std::max(contacts_.size(), found.size()));
-    std::vector<Event> enters, stays, exits;
+    // Most steps only go on with or end known pairs: then the list is updated where it lies,
+    // and only a step where a pair begins builds it anew (in a buffer kept between steps).
+    const bool grows = AnyBegins(found);
+    if (grows) {
+        merged_.clear();
+        merged_.reserve(contacts_.size() + found.size());
+    }
+    std::size_t kept = 0;  // in place: contacts_[0, kept) are done
+    auto keep = [&](Contact&& k) -> Contact& {
+        if (grows) return merged_.emplace_back(std::move(k));
+        Contact& slot = contacts_[kept++];
+        if (&slot != &k) slot = std::move(k);
+        return slot;
+    };
     std::size_t i = 0, j = 0;
     while (i < contacts_.size() || j < found.size()) {
         const bool takeOld = j == found.size() ||
@@ -49,8 +60,8 @@ void ContactTracker::Update(std::vector<Touch> found, const Stands& stands, cons
         const bool same = !takeOld && i < contacts_.size() && contacts_[i].a == found[j].a && contacts_[i].b == found[j].b;
         if (takeOld) {
             Contact& old = contacts_[i++];
-            if (stands && stands(old)) merged.push_back(std::move(old));
-            else exits.push_back({EventKind::Exit, std::move(old)});
+            if (stands && stands(old)) keep(std::move(old));
+            else exits_.push_back({EventKind::Exit, std::move(old)});
             continue;
         }
         const Touch& t = found[j++];
@@ -58,24 +69,39 @@ void ContactTracker::Update(std::vector<Touch> found, const Stands& stands, cons
         if (same) {
             Contact& old = contacts_[i++];
             if (t.trigger != old.trigger) {  // the pair changed kind: one ends, the other begins
-                exits.push_back({EventKind::Exit, std::move(old)});
-                merged.push_back(Started(t, begin));
-                enters.push_back({EventKind::Enter, merged.back()});
+                exits_.push_back({EventKind::Exit, std::move(old)});
+                enters_.push_back({EventKind::Enter, keep(Started(t, begin))});
                 continue;
             }
             old.point = t.point;
             old.normal = glm::normalize(t.normal);
-            merged.push_back(std::move(old));
-            if (t.trigger) stays.push_back({EventKind::Stay, merged.back()});
+            Contact& going = keep(std::move(old));
+            if (t.trigger) stays_.push_back({EventKind::Stay, going});
             continue;
         }
-        merged.push_back(Started(t, begin));
-        enters.push_back({EventKind::Enter, merged.back()});
+        enters_.push_back({EventKind::Enter, keep(Started(t, begin))});
     }
-    contacts_.swap(merged);
-    events.reserve(events.size() + exits.size() + enters.size() + stays.size());
-    for (auto* list : {&exits, &enters, &stays})
+    if (grows) {
+        contacts_.swap(merged_);
+        merged_.clear();
+    } else {
+        contacts_.erase(contacts_.begin() + static_cast<std::ptrdiff_t>(kept), contacts_.end());
+    }
+    events.reserve(events.size() + exits_.size() + enters_.size() + stays_.size());
+    for (auto* list : {&exits_, &enters_, &stays_}) {
         for (Event& e : *list) events.push_back(std::move(e));
+        list->clear();
+    }
+}
+
+bool ContactTracker::AnyBegins(const std::vector<Touch>& found) const {
+    std::size_t i = 0;
+    for (const Touch& t : found) {
+        while (i < contacts_.size() && KeyLess(contacts_[i].a, contacts_[i].b, t.a, t.b)) ++i;
+        const bool known = i < contacts_.size() && contacts_[i].a == t.a && contacts_[i].b == t.b;
+        if (!known && t.distance <= kTouching) return true;
+    }
+    return false;
 }
 
 Contact* ContactTracker::Find(std::uint64_t a, std::uint64_t b) {

@@ -85,8 +85,14 @@ public:
 
 private:
     Contact Started(const Touch& touch, const Begin& begin);
+    // Whether a pair not in the list begins among `found` (sorted, one per pair).
+    bool AnyBegins(const std::vector<Touch>& found) const;
 
     std::vector<Contact> contacts_;  // sorted by (a, b)
+    // Kept between steps so a step allocates nothing: the list being built when pairs begin,
+    // and each kind of event before they are handed out.
+    std::vector<Contact> merged_;
+    std::vector<Event> enters_, stays_, exits_;
     std::uint64_t nextSerial_ = 1;
 };
 

@@ -25,6 +25,7 @@ GameObject& ReportObject(const Collider& c, const Rigidbody* body) {
 void PhysicsWorld::CollectContacts(std::vector<ContactTracker::Event>& events) {
     std::vector<ContactTracker::Touch> found;
     const int manifolds = dispatcher_->getNumManifolds();
+    found.reserve(static_cast<std::size_t>(manifolds));  // at most one per manifold
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const btCollisionObject* o0 = m->getBody0();
@@ -122,13 +123,15 @@ void PhysicsWorld::Deliver(const ContactTracker::Event& e, bool sideA) {
     Collider* self = selfRef.Get();
     GameObject* receivers[2] = {self ? &self->gameObject() : nullptr, (sideA ? k.objectA : k.objectB).Get()};
     if (receivers[1] == receivers[0]) receivers[1] = nullptr;
-    Collision collision;
-    collision.collider = otherRef;
-    collision.gameObject = sideA ? k.objectB : k.objectA;
-    collision.tag = sideA ? &k.tagB : &k.tagA;
-    collision.relativeSpeed = k.relativeSpeed;
-    collision.point = k.point;
-    collision.normal = sideA ? k.normal : -k.normal;
+    Collision collision;  // told to solid pairs only: a trigger's hooks take the other collider
+    if (!k.trigger) {
+        collision.collider = otherRef;
+        collision.gameObject = sideA ? k.objectB : k.objectA;
+        collision.tag = sideA ? &k.tagB : &k.tagA;
+        collision.relativeSpeed = k.relativeSpeed;
+        collision.point = k.point;
+        collision.normal = sideA ? k.normal : -k.normal;
+    }
     if (receivers_.size() <= deliveryDepth_) receivers_.resize(deliveryDepth_ + 1);
     Receivers& listed = receivers_[deliveryDepth_];
     ++deliveryDepth_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
@@ -109,6 +110,61 @@ TEST_F(ContactTrackerTest, PairsBeginGoOnAndEnd) {
             Step(found);
             EXPECT_EQ(Take(), expected);
         }
+    }
+}
+
+// Each going pair keeps its own record (what it began with, the latest point) and the list
+// stays sorted, in a step that only ends pairs as well as in one where others begin. Five
+// pairs begin first; pair a-b begins at a depth of (10a + b) cm, which its speed reads back.
+TEST_F(ContactTrackerTest, GoingPairsKeepTheirRecordsWhileOthersEndOrBegin) {
+    auto at = [](std::uint64_t a, std::uint64_t b, float distance, bool trigger = false) {
+        Touch t = At(a, b, distance, trigger);
+        t.point.x = static_cast<float>(100 * a + b);
+        return t;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Touch> found;           // the second step
+        std::vector<std::string> contacts;  // "pair speed(cm/s) point serial" after it
+        std::vector<std::string> reports;
+    };
+    const std::vector<Case> cases = {
+        {"first and last end",
+         {at(1, 3, -0.5f), at(2, 3, -0.5f), at(3, 4, -0.5f)},
+         {"1-3 13 103 2", "2-3 23 203 3", "3-4 34 304 4"},
+         {"exit 1-2 A", "exit 1-2 B", "exit 4-5 A", "exit 4-5 B"}},
+        {"every other ends",
+         {at(1, 3, -0.5f), at(3, 4, -0.5f)},
+         {"1-3 13 103 2", "3-4 34 304 4"},
+         {"exit 1-2 A", "exit 1-2 B", "exit 2-3 A", "exit 2-3 B", "exit 4-5 A", "exit 4-5 B"}},
+        {"one in the middle changes kind",
+         {at(1, 2, -0.5f), at(1, 3, -0.5f), at(2, 3, -0.5f, true), at(3, 4, -0.5f), at(4, 5, -0.5f)},
+         {"1-2 12 102 1", "1-3 13 103 2", "2-3 50 203 6", "3-4 34 304 4", "4-5 45 405 5"},
+         {"exit 2-3 A", "exit 2-3 B", "enter 2-3 A", "enter 2-3 B"}},
+        {"one ends and a new one begins",
+         {at(1, 2, -0.5f), at(2, 3, -0.5f), at(2, 4, -0.5f), at(3, 4, -0.5f), at(4, 5, -0.5f)},
+         {"1-2 12 102 1", "2-3 23 203 3", "2-4 50 204 6", "3-4 34 304 4", "4-5 45 405 5"},
+         {"exit 1-3 A", "exit 1-3 B", "enter 2-4 A", "enter 2-4 B"}},
+        {"a new pair near but not touching",
+         {at(1, 2, -0.5f), at(1, 3, -0.5f), at(2, 3, -0.5f), at(3, 4, -0.5f), at(4, 5, -0.5f), at(0, 9, 0.005f)},
+         {"1-2 12 102 1", "1-3 13 103 2", "2-3 23 203 3", "3-4 34 304 4", "4-5 45 405 5"},
+         {}},
+        {"all end", {}, {}, {"exit 1-2 A", "exit 1-2 B", "exit 1-3 A", "exit 1-3 B", "exit 2-3 A", "exit 2-3 B",
+                             "exit 3-4 A", "exit 3-4 B", "exit 4-5 A", "exit 4-5 B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tracker = ContactTracker();
+        Step({at(4, 5, -0.45f), at(1, 2, -0.12f), at(3, 4, -0.34f), at(1, 3, -0.13f), at(2, 3, -0.23f)});
+        ASSERT_EQ(Take().size(), 10u);
+        Step(c.found);
+        EXPECT_EQ(Take(), c.reports);
+        std::vector<std::string> records;
+        for (const Contact& k : tracker.contacts())
+            records.push_back(std::to_string(k.a) + "-" + std::to_string(k.b) + " " +
+                              std::to_string(static_cast<int>(std::lround(k.relativeSpeed * 100.0f))) + " " +
+                              std::to_string(static_cast<int>(k.point.x)) + " " + std::to_string(k.serial));
+        EXPECT_EQ(records, c.contacts);
     }
 }
 
