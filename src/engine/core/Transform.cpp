@@ -1,11 +1,11 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Lanes.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ std::weak_ptr<char> LifeTokenOf(const Transform* transform) { return transform->
 namespace {
 constexpr float kEpsilon = 1e-6f;
 // A matrix column, four lanes wide.
-using F4 = float __attribute__((vector_size(16)));
+using lanes::F4;
 
 float Wrap360(float degrees) {
     float r = std::fmod(degrees, 360.0f);
@@ -191,14 +191,14 @@ const glm::mat4& Transform::localToWorldMatrix() const {
         F4{localPosition_.x, localPosition_.y, localPosition_.z, 1.0f},
     };
     if (!parentWorld) {
-        for (int c = 0; c < 4; ++c) std::memcpy(&world_[c], &local[c], sizeof(F4));
+        for (int c = 0; c < 4; ++c) lanes::Store(world_[c], local[c]);
     } else {
         F4 a[4];
-        for (int c = 0; c < 4; ++c) std::memcpy(&a[c], &(*parentWorld)[c], sizeof(F4));
+        for (int c = 0; c < 4; ++c) a[c] = lanes::Column(*parentWorld, c);
         for (int c = 0; c < 4; ++c) {
             const F4 l = local[c];
             const F4 column = a[0] * l[0] + a[1] * l[1] + a[2] * l[2] + a[3] * l[3];
-            std::memcpy(&world_[c], &column, sizeof(F4));
+            lanes::Store(world_[c], column);
         }
     }
     dirty_ = false;

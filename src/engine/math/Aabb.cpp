@@ -1,7 +1,6 @@
 #include "engine/math/Aabb.h"
 
-#include <cstdint>
-#include <cstring>
+#include "engine/core/Lanes.h"
 
 namespace engine {
 
@@ -9,20 +8,10 @@ namespace {
 // A column at a time, four lanes wide; each lane does the single-precision operations the
 // scalar formula does, in the same order, so nothing rounds differently. The fourth lane is
 // carried along and dropped.
-using F4 = float __attribute__((vector_size(16)));
-using I4 = std::int32_t __attribute__((vector_size(16)));
-
-F4 Column(const glm::mat4& m, int index) {
-    F4 v;
-    std::memcpy(&v, &m[index], sizeof v);
-    return v;
-}
-F4 Splat(float v) { return F4{v, v, v, v}; }
-// Clears the sign bits, as std::fabs does.
-F4 Abs(F4 v) {
-    const I4 magnitude{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
-    return reinterpret_cast<F4>(reinterpret_cast<I4>(v) & magnitude);
-}
+using lanes::Abs;
+using lanes::Column;
+using lanes::F4;
+using lanes::Splat;
 }  // namespace
 
 Aabb Aabb::Transformed(const glm::mat4& m) const {

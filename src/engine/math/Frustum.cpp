@@ -1,31 +1,16 @@
 #include "engine/math/Frustum.h"
 
-#include <cstring>
+#include "engine/core/Lanes.h"
 
 namespace engine {
 
 namespace {
-// Four lanes at a time; each operation is the same single-precision one per lane as the
-// scalar code, so nothing rounds differently.
-using F4 = float __attribute__((vector_size(16)));
-using I4 = std::int32_t __attribute__((vector_size(16)));
-
-F4 LoadF(const float* p) {
-    F4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-I4 LoadI(const std::int32_t* p) {
-    I4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-F4 Splat(float v) { return F4{v, v, v, v}; }
-// `whereMax` lanes take `max`, the others `min`.
-F4 Pick(I4 whereMax, F4 max, F4 min) {
-    return reinterpret_cast<F4>((reinterpret_cast<I4>(max) & whereMax) | (reinterpret_cast<I4>(min) & ~whereMax));
-}
-bool Any(I4 mask) { return (mask[0] | mask[1] | mask[2] | mask[3]) != 0; }
+using lanes::Any;
+using lanes::F4;
+using lanes::I4;
+using lanes::Load;
+using lanes::Pick;
+using lanes::Splat;
 
 // Lanes [at, at + 4) of the planes: which of them have the box's far corner (the one
 // furthest along the normal) behind them, and which its near corner.
@@ -36,8 +21,8 @@ struct Behind {
 template <bool kNear>
 Behind Test(const float* x, const float* y, const float* z, const float* w, const std::int32_t* mx,
             const std::int32_t* my, const std::int32_t* mz, const Aabb& box) {
-    const F4 px = LoadF(x), py = LoadF(y), pz = LoadF(z), pw = LoadF(w);
-    const I4 sx = LoadI(mx), sy = LoadI(my), sz = LoadI(mz);
+    const F4 px = Load(x), py = Load(y), pz = Load(z), pw = Load(w);
+    const I4 sx = Load(mx), sy = Load(my), sz = Load(mz);
     const F4 loX = Splat(box.min.x), loY = Splat(box.min.y), loZ = Splat(box.min.z);
     const F4 hiX = Splat(box.max.x), hiY = Splat(box.max.y), hiZ = Splat(box.max.z);
     const F4 zero = Splat(0.0f);
