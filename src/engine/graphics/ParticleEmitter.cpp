@@ -52,6 +52,7 @@ void ParticleEmitter::Simulate(float dt, const glm::vec3& camera) {
     const ParticleSettings& s = settings;
 
     // Age and move what is alive; the dead are swapped out.
+    Aabb bounds;
     const float keep = std::clamp(1.0f - s.drag * dt, 0.0f, 1.0f);
     for (std::size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
@@ -63,12 +64,19 @@ void ParticleEmitter::Simulate(float dt, const glm::vec3& camera) {
         }
         p.velocity = p.velocity * keep + s.gravity * dt;
         p.position += (p.velocity + s.wind) * dt;
+        bounds.Encapsulate(p.position);
         ++i;
     }
 
+    // The box grows in the list's order, as one pass over the final list would grow it. New
+    // particles only add to the end, unless a full emitter overwrote its oldest: then the
+    // overwritten positions may no longer be in the list, so the box starts again.
+    const std::size_t moved = particles_.size();
+    overwrote_ = false;
     if (emitting_) Emit(dt, camera);
-    particleBounds_ = Aabb{};
-    for (const Particle& p : particles_) particleBounds_.Encapsulate(p.position);
+    if (overwrote_) bounds = Aabb{};
+    for (std::size_t k = overwrote_ ? 0 : moved; k < particles_.size(); ++k) bounds.Encapsulate(particles_[k].position);
+    particleBounds_ = bounds;
 }
 
 Aabb ParticleEmitter::reach() const {
@@ -131,6 +139,7 @@ void ParticleEmitter::Spawn(int count, const glm::vec3& camera) {
                 return a.age / a.lifetime < b.age / b.lifetime;
             });
             *oldest = p;
+            overwrote_ = true;
         }
     }
 }

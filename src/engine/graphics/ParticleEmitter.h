@@ -111,6 +111,7 @@ private:
     RunState<float> playTime_{0.0f};      // seconds since Play
     RunState<float> emitDebt_{0.0f};      // fractional particles owed to the rate
     RunState<float> sinceBurst_{0.0f};    // seconds since the last burst
+    RunState<bool> overwrote_{false};     // this Simulate's spawning replaced a living particle
 };
 
 }  // namespace engine
