@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Prefetch.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/Renderer.h"
@@ -49,11 +50,10 @@ std::string WithDefine(const char* source, const char* name) {
     return text;
 }
 
-// Asks for the cache lines of `bytes` from `p` ahead of their use; nothing for null.
-void Prefetch(const void* p, std::size_t bytes) {
-    if (!p) return;
-    const auto* c = static_cast<const char*>(p);
-    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+// Asks for every cache line `object` lies on, from the first to the last (which an object
+// that does not start on a line boundary spills into); nothing for null.
+template <class T> void PrefetchAll(const T* object, std::size_t bytes = sizeof(T)) {
+    if (object) Prefetch(*object, bytes);
 }
 
 }  // namespace
@@ -306,17 +306,17 @@ void SceneRenderer::EndFrame() {
 // What gathering `r` reads next to the renderer itself: its transform, mesh, material slots
 // and level-of-detail chain. Needs the renderer's own lines (read for the pointers).
 void SceneRenderer::PrefetchParts(const Renderer& r) {
-    Prefetch(&r.transform(), sizeof(Transform));
-    Prefetch(r.mesh().get(), sizeof(Mesh));
-    Prefetch(r.materials().data(), sizeof(r.materials()[0]));
-    Prefetch(r.lods.get(), sizeof(LodChain));
+    PrefetchAll(&r.transform());
+    PrefetchAll(r.mesh().get());
+    PrefetchAll(r.materials().data());
+    PrefetchAll(r.lods.get());
 }
 
 // The third step down: the first material and the chain's levels. Needs the parts' lines.
 void SceneRenderer::PrefetchMaterial(const Renderer& r) {
     const auto& slots = r.materials();
-    if (!slots.empty() && slots[0]) Prefetch(slots[0].get(), sizeof(Material));
-    if (r.lods) Prefetch(r.lods->levels.data(), r.lods->levels.size() * sizeof(LodChain::Level));
+    if (!slots.empty()) PrefetchAll(slots[0].get());
+    if (r.lods) PrefetchAll(r.lods->levels.data(), r.lods->levels.size() * sizeof(LodChain::Level));
 }
 
 void SceneRenderer::Prepare(Engine& engine, const Frustum& view, const FrameView& frame, const DetailSettings& detail) {
@@ -394,7 +394,7 @@ void SceneRenderer::Prepare(Engine& engine, const Frustum& view, const FrameView
     const std::size_t ahead = static_cast<std::size_t>(std::max(0, prefetchAhead));
     for (std::size_t i = 0; i < count; ++i) {
         if (ahead > 0) {
-            if (i + ahead < count) Prefetch(culled_[i + ahead].renderer, sizeof(Renderer));
+            if (i + ahead < count) PrefetchAll(culled_[i + ahead].renderer);
             if (i + ahead / 2 < count) PrefetchParts(*culled_[i + ahead / 2].renderer);
             if (i + ahead / 4 < count) PrefetchMaterial(*culled_[i + ahead / 4].renderer);
         }
