@@ -161,6 +161,17 @@ void DynamicsWorld::computeOverlappingPairs() {
     restingTuned_ = resting.m_leaves;
 }
 
+void DynamicsWorld::integrateTransforms(btScalar timeStep) {
+    // Bullet moves the active bodies that are neither fixed nor kinematic; a leaf in the tree at
+    // rest is one whose box was not set this step, so it would lag behind its body.
+    restingBoxesHold_ = std::none_of(bodies_.begin(), bodies_.end(), [](const btRigidBody* body) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(body->getBroadphaseHandle());
+        return proxy && proxy->stage == btDbvtBroadphase::STAGECOUNT && body->isActive() &&
+               !body->isStaticOrKinematicObject();
+    });
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+}
+
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {
     for (btRigidBody* body : bodies_)
         if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(timeStep);

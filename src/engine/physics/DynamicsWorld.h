@@ -42,9 +42,18 @@ public:
     void computeOverlappingPairs() override;              // then tunes the tree at rest if it grew
     void saveKinematicState(btScalar timeStep) override;  // kinematic bodies only
 
+    // Whether every leaf of the broadphase's tree at rest still holds its object's box: false
+    // after a step that moved a body whose leaf sat there (one asleep, woken in the step by a
+    // touch; its box follows in the next step's bounds pass). Rays may stop looking in that tree
+    // past their nearest hit only while this holds.
+    bool RestingBoxesHold() const { return restingBoxesHold_; }
+
     // Every rigid body and every object neither a rigid body nor fixed, in the world's order
     // (sorted again only after something was added or removed: only that moves an index).
     const std::vector<btCollisionObject*>& MovingInWorldOrder();
+
+protected:
+    void integrateTransforms(btScalar timeStep) override;  // notes first whether boxes at rest will hold
 
 private:
     std::vector<btRigidBody*> bodies_;             // every rigid body in the world
@@ -55,6 +64,7 @@ private:
     bool movingStale_ = true;                      // moving_ to gather and sort again
     btDbvtBroadphase& broadphase_;
     int restingTuned_ = 0;                         // leaves of the tree at rest when last tuned
+    bool restingBoxesHold_ = true;                 // see RestingBoxesHold
 };
 
 }  // namespace engine

@@ -20,6 +20,9 @@ namespace {
 // of that face before it counts as a bump: on a plane the corners always reach deepest, and
 // repeating their contact from the samples between them only churns the manifold.
 constexpr btScalar kBumpMargin = 1e-3f;  // metres
+// A top corner told clear of the ground by the samples alone must be this much further than
+// the contact threshold: the rounding of its measured distance never brings it back in.
+constexpr btScalar kClearMargin = 1e-2f;  // metres
 
 // The samples along one axis of the field between two coordinates of its frame.
 struct SampleRange {
@@ -110,6 +113,8 @@ void HeightfieldBoxAlgorithm::Collide(const btCollisionObjectWrapper* box, const
         }
         const btVector3 ball = boxPose((half - btVector3(round, round, round)) * sign);
         if (!onFace && ball.y() - round > s.top + threshold) continue;  // a top corner, well above the field
+        // A top corner well above the ground under it would only measure a depth past the threshold.
+        if (!onFace && s.ClearlyAbove(ball, round + threshold + kClearMargin)) continue;
         btVector3 vertex, normal;
         if (!s.TriangleUnder(ball.x(), ball.z(), vertex, normal)) continue;
         const btScalar distance = (ball - vertex).dot(normal);  // of the ball's centre

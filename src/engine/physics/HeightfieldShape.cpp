@@ -35,4 +35,23 @@ bool HeightfieldShape::Surface::TriangleUnder(btScalar x, btScalar z, btVector3&
     return true;
 }
 
+bool HeightfieldShape::Surface::ClearlyAbove(const btVector3& point, btScalar clearance) const {
+    const btScalar gx = point.x() / scale.x() + 0.5f * static_cast<btScalar>(width - 1);
+    const btScalar gz = point.z() / scale.z() + 0.5f * static_cast<btScalar>(length - 1);
+    if (!(gx >= 0.0f && gx <= static_cast<btScalar>(width - 1) && gz >= 0.0f &&
+          gz <= static_cast<btScalar>(length - 1)))
+        return false;
+    const int ix = std::min(static_cast<int>(gx), width - 2);  // the cell TriangleUnder picks
+    const int iz = std::min(static_cast<int>(gz), length - 2);
+    const float* row = heights + iz * width + ix;
+    const auto [lo, hi] = std::minmax({row[0], row[1], row[width], row[width + 1]});
+    const btScalar gap = point.y() - (hi - originY) * scale.y();  // straight up from the highest sample
+    if (!(gap > 0.0f)) return false;
+    // Along either axis the triangle climbs at most the samples' spread over one step, so its
+    // unit normal points up by at least 1 / sqrt(1 + 2 rise²): the point is at least gap times
+    // that from its plane.
+    const btScalar rise = (hi - lo) * scale.y() / std::min(scale.x(), scale.z());
+    return gap * gap > clearance * clearance * (1.0f + 2.0f * rise * rise);
+}
+
 }  // namespace engine

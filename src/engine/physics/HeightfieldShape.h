@@ -55,6 +55,11 @@ public:
         // The triangle under (x, z) of the shape's frame: one of its vertices and its unit
         // normal (pointing up). False when (x, z) lies outside the grid (or is not a number).
         bool TriangleUnder(btScalar x, btScalar z, btVector3& vertex, btVector3& normal) const;
+        // Whether `point` (shape's frame) lies more than `clearance` metres above the plane of
+        // the triangle under it, told from the four samples of its cell alone: the triangle is
+        // no higher than the highest of them and no steeper than their spread allows. False
+        // when unsure, off the grid or not a number. Cheaper than TriangleUnder.
+        bool ClearlyAbove(const btVector3& point, btScalar clearance) const;
     };
 
     Surface surface() const {

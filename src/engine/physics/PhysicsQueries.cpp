@@ -22,6 +22,10 @@ namespace {
 
 // The smallest radius a sphere query uses (metres): a point is tested as a tiny ball.
 constexpr float kMinQueryRadius = 1e-4f;
+// How far past the nearest hit so far a ray walk still looks into the tree at rest (metres):
+// every shape lies inside its leaf's box, so a hit as near or nearer lies in a box that begins
+// before it; this covers the rounding of the hit's distance against the box's.
+constexpr btScalar kReachSlack = 0.01f;
 
 }  // namespace
 
@@ -82,8 +86,17 @@ static bool RayAgainstLoneBox(const btCollisionObject& object, const btVector3& 
 // to the result as Bullet hands it. The same leaves in the same order give the same hits, to
 // the bit; what goes is the per-node overhead and the virtual calls of Bullet's walk, where a
 // short ray spends most of its time.
+//
+// `shortenAtRest`: only the nearest hit counts (the result's Nearest(), a fraction of the ray,
+// is the nearest so far), and the tree at rest holds every object inside its leaf's box. Then
+// the walk of that tree looks along the ray only as far as the nearest hit so far (and a
+// little further, for ties and rounding): a leaf whose box begins beyond it cannot hold a hit
+// that would count. A slope probe meets the ground a short way down and leaves the rest of its
+// length unwalked. The moving tree is walked whole: its boxes were set before the step moved
+// the bodies in them.
+template <class Result>
 static void WalkRay(const btDbvtBroadphase& broadphase, std::vector<const btDbvtNode*>& stack,
-                    const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result) {
+                    const btVector3& from, const btVector3& to, Result& result, bool shortenAtRest) {
     btTransform fromPose, toPose;
     fromPose.setIdentity();
     fromPose.setOrigin(from);
@@ -98,12 +111,17 @@ static void WalkRay(const btDbvtBroadphase& broadphase, std::vector<const btDbvt
         signs[i] = inverse[i] < btScalar(0.0);
     }
     const btScalar lambdaMax = direction.dot(to - from);
+    btScalar reach = lambdaMax;  // metres along the ray a node's box must begin within
     auto meets = [&](const btDbvtNode* node) {
         const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
         btScalar near = btScalar(1.0);
-        return btRayAabb2(from, inverse, signs, bounds, near, btScalar(0.0), lambdaMax);
+        return btRayAabb2(from, inverse, signs, bounds, near, btScalar(0.0), reach);
     };
-    for (const btDbvt& tree : broadphase.m_sets) {
+    for (int set = 0; set < 2; ++set) {
+        const btDbvt& tree = broadphase.m_sets[set];
+        const bool shorten = shortenAtRest && set == btDbvtBroadphase::FIXED_SET;
+        auto shortened = [&] { return std::min(lambdaMax, result.Nearest() * lambdaMax + kReachSlack); };
+        if (shorten) reach = shortened();
         // Only nodes the ray meets are stacked: they come off in Bullet's order all the same.
         stack.clear();
         if (tree.m_root && meets(tree.m_root)) stack.push_back(tree.m_root);
@@ -116,10 +134,12 @@ static void WalkRay(const btDbvtBroadphase& broadphase, std::vector<const btDbvt
                 continue;
             }
             if (result.m_closestHitFraction == btScalar(0.0)) continue;  // nothing can be nearer
+            if (shorten && reach < lambdaMax && !meets(node)) continue;  // stacked before a nearer hit
             auto* object = static_cast<btCollisionObject*>(static_cast<btDbvtProxy*>(node->data)->m_clientObject);
-            if (!result.needsCollision(object->getBroadphaseHandle())) continue;
-            btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
-                                            object->getWorldTransform(), result);
+            if (result.needsCollision(object->getBroadphaseHandle()))
+                btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), result);
+            if (shorten) reach = shortened();  // a box is found by needsCollision
         }
     }
 }
@@ -141,6 +161,8 @@ struct PhysicsWorld::ClosestRay : btCollisionWorld::RayResultCallback {
         }
         return false;
     }
+    // The nearest hit so far, as a fraction of the ray (1: none).
+    btScalar Nearest() const { return boxCollider ? std::min(m_closestHitFraction, boxFraction) : m_closestHitFraction; }
     // Takes the nearest box met in the broadphase walk when it is nearer than Bullet's hit.
     void Finish() {
         if (!boxCollider || (collider && m_closestHitFraction <= boxFraction)) return;
@@ -190,6 +212,7 @@ struct PhysicsWorld::AllRays : btCollisionWorld::RayResultCallback {
             if (Collider* c = ColliderAt(object, -1)) boxHits.push_back({c, f, n});
         return false;
     }
+    btScalar Nearest() const { return btScalar(1.0); }  // every hit counts
     // Adds the boxes met in the broadphase walk (each is one collider, met once).
     void Finish() { hits.insert(hits.end(), boxHits.begin(), boxHits.end()); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -272,7 +295,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * length);
     ClosestRay result(layerMask, triggers, from, to);
-    WalkRay(*broadphase_, rayStack_, from, to, result);
+    WalkRay(*broadphase_, rayStack_, from, to, result, world_->RestingBoxesHold());
     result.Finish();
     if (!result.collider) return std::nullopt;
     RaycastHit hit;
@@ -292,7 +315,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * length);
     AllRays result(layerMask, triggers, from, to);
-    WalkRay(*broadphase_, rayStack_, from, to, result);
+    WalkRay(*broadphase_, rayStack_, from, to, result, false);
     result.Finish();
     std::stable_sort(result.hits.begin(), result.hits.end(),
                      [](const AllRays::Hit& x, const AllRays::Hit& y) { return x.fraction < y.fraction; });

@@ -390,4 +390,58 @@ TEST(HeightfieldSurface, TriangleUnderAPointIsBulletsTriangle) {
     }
 }
 
+// The ground contact skips a top corner the samples alone tell is clear of the ground: whatever
+// the field's slope, a point so told is further than the clearance from the plane of the
+// triangle under it, and points on or below the surface, or off the grid, are never clear.
+TEST(HeightfieldSurface, PointToldClearIsFurtherThanTheClearanceFromItsTriangle) {
+    struct Field {
+        const char* name;
+        Heights height;
+        btVector3 scale;
+    };
+    const Field fields[] = {
+        {"level", [](int, int) { return 2.0f; }, btVector3(1, 1, 1)},
+        {"bumps", [](int x, int z) { return Bumps(x, z) * 4.0f; }, btVector3(0.5f, 2.0f, 0.75f)},
+        {"steep ramp", Slope(80.0f), btVector3(1, 1, 1)},
+        {"spikes", [](int x, int z) { return (x + z) % 3 == 0 ? 6.0f : 0.0f; }, btVector3(0.5f, 1.0f, 0.5f)},
+    };
+    constexpr btScalar kClearance = 0.1f;
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.name);
+        auto grid = std::make_shared<TerrainCollider::Grid>();
+        grid->width = grid->length = 6;
+        for (int z = 0; z < 6; ++z)
+            for (int x = 0; x < 6; ++x) grid->heights.push_back(f.height(x, z));
+        grid->minHeight = *std::min_element(grid->heights.begin(), grid->heights.end());
+        grid->maxHeight = *std::max_element(grid->heights.begin(), grid->heights.end());
+        HeightfieldShape shape(grid);
+        shape.setLocalScaling(f.scale);
+        const HeightfieldShape::Surface surface = shape.surface();
+        const btScalar halfX = 2.5f * f.scale.x(), halfZ = 2.5f * f.scale.z();
+        int clear = 0, near = 0;  // told clear; clear by four times the clearance yet not told so
+        for (btScalar x = -halfX + 0.01f; x < halfX; x += 0.09f * f.scale.x())
+            for (btScalar z = -halfZ + 0.01f; z < halfZ; z += 0.07f * f.scale.z()) {
+                btVector3 vertex, normal;
+                ASSERT_TRUE(surface.TriangleUnder(x, z, vertex, normal));
+                const btScalar below = vertex.y() - (normal.x() * (x - vertex.x()) + normal.z() * (z - vertex.z())) / normal.y();
+                for (btScalar up : {-0.5f, 0.0f, 0.1f, 0.2f, 0.5f, 1.0f, 1.5f, 1.7f, 8.0f}) {
+                    const btVector3 point(x, below + up, z);
+                    const btScalar distance = (point - vertex).dot(normal);
+                    if (!surface.ClearlyAbove(point, kClearance)) {
+                        if (distance > 4.0f * kClearance) ++near;
+                        continue;
+                    }
+                    ++clear;
+                    EXPECT_GT(distance, kClearance) << x << ", " << z << " up " << up;
+                }
+            }
+        EXPECT_GT(clear, 0);
+        if (std::string(f.name) == "level") {
+            EXPECT_EQ(near, 0) << "on level ground the samples tell exactly";
+        }
+        EXPECT_FALSE(surface.ClearlyAbove(btVector3(halfX + 0.01f, 100.0f, 0.0f), kClearance)) << "past the edge";
+        EXPECT_FALSE(surface.ClearlyAbove(btVector3(0.0f, NAN, 0.0f), kClearance)) << "not a number";
+    }
+}
+
 }  // namespace

@@ -409,3 +409,99 @@ TEST_F(PhysicsQueries, RaysAnswerAsBulletsOwnRayTestDoes) {
     }
     EXPECT_GT(hits, 50);
 }
+
+// A ray looks no further into the tree at rest than its nearest hit so far, which is only sound
+// while each leaf there holds its object. Balls are knocked away by boxes in one step, some
+// asleep in the tree at rest, some awake (and still) in the moving tree: each is now ahead of
+// its leaf, whose box was set before the knock. A thin plate made after the step lies between
+// where each ball was and where it is, and rays from beyond meet the plate (a lone box, in the
+// moving tree) and the ball's old leaf in whichever order the trees give: they must still find
+// the ball, as Bullet's own ray test does.
+TEST_F(PhysicsQueries, RaysFindBodiesAStepAheadOfTheirLeaves) {
+    constexpr int kBalls = 6, kAsleep = 2;  // the first ones sleep
+    std::vector<GameObject*> balls, knockers;
+    auto ball = [&](int i) {
+        GameObject& o = engine.CreateObject((i < kAsleep ? "asleep " : "awake ") + std::to_string(i));
+        o.transform().SetPosition({0.0f, 1.0f, 5.0f * static_cast<float>(i)});
+        o.AddComponent<Rigidbody>().SetUseGravity(false);
+        o.AddComponent<SphereCollider>(0.5f);
+        balls.push_back(&o);
+    };
+    for (int i = 0; i < kAsleep; ++i) ball(i);
+    Steps(1);
+    for (GameObject* o : balls) o->GetComponent<Rigidbody>()->Sleep();
+    Steps(3);  // the sleepers settled into the tree at rest
+    for (int i = 0; i < kBalls; ++i) {
+        knockers.push_back(&DynamicBox("knocker " + std::to_string(i), {-1.01f, 1.0f, 5.0f * static_cast<float>(i)}));
+        knockers.back()->GetComponent<Rigidbody>()->SetUseGravity(false);
+    }
+    for (int i = kAsleep; i < kBalls; ++i) ball(i);  // after their knockers, in the moving tree
+    for (GameObject* k : knockers) k->GetComponent<Rigidbody>()->SetVelocity({60.0f, 0.0f, 0.0f});
+    Steps(1);
+    for (int i = 0; i < kBalls; ++i) ASSERT_EQ(balls[i]->GetComponent<Rigidbody>()->IsSleeping(), false);
+    for (GameObject* ball : balls) {
+        const glm::vec3 at = ball->transform().position();
+        ASSERT_GT(at.x, 0.4f) << ball->name();  // knocked further than its leaf's margins in the one step
+        StaticBox("plate", at + glm::vec3(0.25f, 0.0f, 0.0f), {0.05f, 0.8f, 0.8f});
+    }
+
+    struct Offset {
+        float y, z;
+    };
+    const Offset offsets[] = {{0.0f, 0.0f}, {-0.2f, 0.2f}, {0.2f, -0.2f}, {0.3f, 0.25f}, {-0.25f, -0.1f}};
+    for (int i = 0; i < kBalls; ++i)
+        for (const Offset& o : offsets) {
+            SCOPED_TRACE(balls[i]->name());
+            SCOPED_TRACE(o.y);
+            SCOPED_TRACE(o.z);
+            const glm::vec3 origin(10.0f, 1.0f + o.y, 5.0f * static_cast<float>(i) + o.z), dir(-1.0f, 0.0f, 0.0f);
+            const float length = 20.0f;
+            const auto ours = world().Raycast(origin, dir, length);  // attaches the plates first
+            const glm::vec3 end = origin + dir * length;
+            const btVector3 from(origin.x, origin.y, origin.z), to(end.x, end.y, end.z);
+            btCollisionWorld::ClosestRayResultCallback bullet(from, to);
+            world().bullet().rayTest(from, to, bullet);
+            ASSERT_TRUE(ours);
+            ASSERT_TRUE(bullet.hasHit());
+            EXPECT_EQ(ours->collider->gameObject().name(), balls[i]->name());
+            EXPECT_EQ(ours->distance, bullet.m_closestHitFraction * length);  // where Bullet meets the ball
+        }
+}
+
+// Found in the tree at rest once a nearer hit is known: whatever lies before that hit, however
+// little before. Balls settled at rest, and under the top of each a thin plate made later (a
+// lone box, met first, in the moving tree) from a few millimetres to half a metre down; rays
+// straight down must find the ball, and of twin balls the one Bullet meets first.
+TEST_F(PhysicsQueries, RaysFindWhatLiesJustBeforeTheirNearestHit) {
+    const float gaps[] = {0.003f, 0.02f, 0.06f, 0.15f, 0.5f};  // from each ball's top down to its plate
+    std::vector<glm::vec3> tops;
+    for (int i = 0; i < 10; ++i) {
+        const glm::vec3 top(3.0f * static_cast<float>(i), 1.0f + 0.37f * static_cast<float>(i % 3), 0.7f * static_cast<float>(i % 4));
+        for (const char* twin : {"ball ", "ball twin "}) {
+            GameObject& o = engine.CreateObject(twin + std::to_string(i));
+            o.transform().SetPosition(top - glm::vec3(0.0f, 1.0f, 0.0f));
+            o.AddComponent<SphereCollider>(1.0f);
+        }
+        tops.push_back(top);
+    }
+    Steps(5);  // all in the tree at rest
+    for (int i = 0; i < 10; ++i)
+        StaticBox("plate " + std::to_string(i), tops[i] - glm::vec3(0.0f, gaps[i % 5] + 0.01f, 0.0f), {1.0f, 0.02f, 1.0f});
+
+    for (int i = 0; i < 10; ++i)
+        for (const glm::vec2 off : {glm::vec2(0.0f), glm::vec2(0.02f, -0.03f), glm::vec2(-0.01f, 0.01f)}) {
+            SCOPED_TRACE(i);
+            SCOPED_TRACE(off.x);
+            const glm::vec3 origin(tops[i].x + off.x, tops[i].y + 5.0f, tops[i].z + off.y);
+            const float length = 12.0f;
+            const auto ours = world().Raycast(origin, {0, -1, 0}, length);  // attaches the plates first
+            const btVector3 from(origin.x, origin.y, origin.z), to(origin.x, origin.y - length, origin.z);
+            btCollisionWorld::ClosestRayResultCallback bullet(from, to);
+            world().bullet().rayTest(from, to, bullet);
+            ASSERT_TRUE(ours);
+            ASSERT_TRUE(bullet.hasHit());
+            EXPECT_EQ(ours->collider->gameObject().name().rfind("ball", 0), 0u);
+            EXPECT_EQ(ours->collider, static_cast<Collider*>(bullet.m_collisionObject->getUserPointer()));
+            EXPECT_EQ(ours->distance, bullet.m_closestHitFraction * length);
+        }
+}
