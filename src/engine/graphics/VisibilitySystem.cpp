@@ -179,7 +179,7 @@ bool VisibilitySystem::StaysIn(const Cell& cell, const Aabb& b) const {
     const float x = (b.min.x + b.max.x) * 0.5f;
     const float z = (b.min.z + b.max.z) * 0.5f;
     return x >= cell.centresFrom.x && x < cell.centresTo.x && z >= cell.centresFrom.y && z < cell.centresTo.y &&
-           !b.IsEmpty() && std::isfinite(b.min.y) && std::isfinite(b.max.y) && b.max.x - b.min.x <= gridCellSize_ &&
+           std::isfinite(b.min.y) && std::isfinite(b.max.y) && b.max.x - b.min.x <= gridCellSize_ &&
            b.max.z - b.min.z <= gridCellSize_;
 }
 

@@ -152,7 +152,7 @@ private:
     Slot SlotFor(const Aabb& bounds) const;
     std::int32_t Coordinate(float metres) const;  // of the grid cell holding `metres`
     float LowestIn(std::int32_t coordinate) const;  // the least finite metres with that coordinate or above
-    bool StaysIn(const Cell& cell, const Aabb& bounds) const;  // true only when SlotFor is cell.slot
+    bool StaysIn(const Cell& cell, const Aabb& bounds) const;  // for a box not empty: true only when SlotFor is cell.slot
     std::uint32_t CellAt(const Slot& slot);  // made on first use
     std::uint32_t RegionOf(std::uint64_t cellKey, std::uint32_t cell);  // made on first use
     void SetVisible(Entry& entry, bool visible);
