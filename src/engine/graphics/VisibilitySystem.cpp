@@ -1,7 +1,9 @@
 #include "engine/graphics/VisibilitySystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 
 #include <spdlog/spdlog.h>
 
@@ -130,22 +132,55 @@ void VisibilitySystem::Remove(Renderer& r) {
     r.cell_ = kNoCell;
 }
 
+std::int32_t VisibilitySystem::Coordinate(float v) const {
+    // Rounded down by hand: the limits are whole numbers, so clamping first gives the same
+    // cell as flooring first, without a call to floor.
+    const float q = std::clamp(v / gridCellSize_, -kCellLimit, kCellLimit);
+    const auto towardZero = static_cast<std::int32_t>(q);
+    return static_cast<float>(towardZero) > q ? towardZero - 1 : towardZero;
+}
+
 VisibilitySystem::Slot VisibilitySystem::SlotFor(const Aabb& b) const {
     const glm::vec3 size = b.size();
     const bool finite = std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
                         std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
     if (!finite || size.x > gridCellSize_ || size.z > gridCellSize_) return Slot{};
     const glm::vec3 c = b.center();
-    // Rounded down by hand: the limits are whole numbers, so clamping first gives the same
-    // cell as flooring first, without a call to floor.
-    const auto coordinate = [this](float v) {
-        const float q = std::clamp(v / gridCellSize_, -kCellLimit, kCellLimit);
-        const auto towardZero = static_cast<std::int32_t>(q);
-        return static_cast<float>(towardZero) > q ? towardZero - 1 : towardZero;
-    };
-    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(coordinate(c.x))) << 32) |
-                              static_cast<std::uint32_t>(coordinate(c.z));
+    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(Coordinate(c.x))) << 32) |
+                              static_cast<std::uint32_t>(Coordinate(c.z));
     return Slot{true, key};
+}
+
+float VisibilitySystem::LowestIn(std::int32_t coordinate) const {
+    // Coordinate() never falls as its argument rises (each step rounds monotonically), so
+    // the finite floats mapping to `coordinate` or above are one run, up to the largest:
+    // searched for over the floats in order, as integers.
+    const auto order = [](float v) {  // the floats' order, kept by unsigned integers
+        const auto bits = std::bit_cast<std::uint32_t>(v);
+        return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+    };
+    const auto value = [](std::uint32_t key) {
+        return std::bit_cast<float>((key & 0x80000000u) != 0 ? key & 0x7fffffffu : ~key);
+    };
+    std::uint32_t lo = order(std::numeric_limits<float>::lowest());
+    std::uint32_t hi = order(std::numeric_limits<float>::max());
+    if (Coordinate(value(lo)) >= coordinate) return value(lo);
+    while (hi - lo > 1) {  // Coordinate(value(lo)) < coordinate <= Coordinate(value(hi))
+        const std::uint32_t mid = lo + (hi - lo) / 2;
+        if (Coordinate(value(mid)) >= coordinate) hi = mid;
+        else lo = mid;
+    }
+    return value(hi);
+}
+
+bool VisibilitySystem::StaysIn(const Cell& cell, const Aabb& b) const {
+    // A centre within the cell's finite range comes from finite x and z bounds (an infinite
+    // or missing one makes it infinite or not a number); y is checked on its own.
+    const float x = (b.min.x + b.max.x) * 0.5f;
+    const float z = (b.min.z + b.max.z) * 0.5f;
+    return x >= cell.centresFrom.x && x < cell.centresTo.x && z >= cell.centresFrom.y && z < cell.centresTo.y &&
+           std::isfinite(b.min.y) && std::isfinite(b.max.y) && b.max.x - b.min.x <= gridCellSize_ &&
+           b.max.z - b.min.z <= gridCellSize_;
 }
 
 std::uint32_t VisibilitySystem::CellAt(const Slot& slot) {
@@ -157,6 +192,13 @@ std::uint32_t VisibilitySystem::CellAt(const Slot& slot) {
         Cell& cell = cells_.emplace_back();
         cell.slot = slot;
         cell.region = region;
+        const auto x = static_cast<std::int32_t>(static_cast<std::uint32_t>(slot.key >> 32));
+        const auto z = static_cast<std::int32_t>(static_cast<std::uint32_t>(slot.key));
+        const auto upTo = [this](std::int32_t k) {  // the next cell's start; none past the last
+            return k >= static_cast<std::int32_t>(kCellLimit) ? std::numeric_limits<float>::infinity() : LowestIn(k + 1);
+        };
+        cell.centresFrom = {LowestIn(x), LowestIn(z)};
+        cell.centresTo = {upTo(x), upTo(z)};
     }
     return it->second;
 }
@@ -177,7 +219,9 @@ void VisibilitySystem::Settle(Renderer& r) {
     if (r.isActiveAndEnabled()) {
         const Aabb& bounds = r.bounds();
         if (!bounds.IsEmpty()) {
-            const Slot slot = SlotFor(bounds);
+            // Most moves stay in the cell (a creature's part, mostly): known without the slot.
+            const bool stays = r.cell_ != kNoCell && r.cell_ != kLooseCell && StaysIn(cells_[r.cell_], bounds);
+            const Slot slot = stays ? cells_[r.cell_].slot : SlotFor(bounds);
             const LayerMask layerBit = Layers::Bit(r.gameObject().layer());
             if (r.cell_ != kNoCell && cells_[r.cell_].slot == slot) {
                 // Moved within its cell (a creature's part, mostly): updated where it sits. The

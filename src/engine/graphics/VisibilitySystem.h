@@ -116,6 +116,11 @@ private:
         bool noted = false;     // in noted_
         Slot slot;              // which cell this is
         std::uint32_t region = 0;  // index in regions_ (grid cells only)
+        // Grid cells only: the box centres (x, z) that round down into this cell, from
+        // (inclusive) to (exclusive); a box moved with its centre still within them stays
+        // here without its slot being worked out. Empty ranges in the one-by-one list.
+        glm::vec2 centresFrom{0.0f};
+        glm::vec2 centresTo{0.0f};
     };
     // A block of cells, kRegionShift bits of cell coordinates a side; gathered again from
     // its cells in the pass after one of them changed.
@@ -145,6 +150,9 @@ private:
     void Remove(Renderer& renderer);  // out of its cell
     void Note(std::uint32_t cell);    // something happened to it: looked at in the next placing
     Slot SlotFor(const Aabb& bounds) const;
+    std::int32_t Coordinate(float metres) const;  // of the grid cell holding `metres`
+    float LowestIn(std::int32_t coordinate) const;  // the least finite metres with that coordinate or above
+    bool StaysIn(const Cell& cell, const Aabb& bounds) const;  // for a box not empty: true only when SlotFor is cell.slot
     std::uint32_t CellAt(const Slot& slot);  // made on first use
     std::uint32_t RegionOf(std::uint64_t cellKey, std::uint32_t cell);  // made on first use
     void SetVisible(Entry& entry, bool visible);

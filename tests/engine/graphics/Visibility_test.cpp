@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -235,6 +236,105 @@ TEST_F(VisibilityTest, BoxesShareACellExactlyWhenTheirCentresFloorToIt) {
         EXPECT_EQ(visibility.testsLastFrame(), c.cells);
         EXPECT_TRUE(renderer->isVisible());
         for (GameObject* o : boxes) engine.Destroy(*o);
+        Frame();
+    }
+}
+
+TEST_F(VisibilityTest, AMoveByTheLeastAmountChangesCellExactlyWhenTheCentreRoundsDownIntoAnother) {
+    // Two boxes of a single point share a cell behind the camera; one moves, to a boundary
+    // between cells or a float or two either side of it. With the camera still, the pass
+    // tests only the cells something happened to, each once: the cell left behind and the
+    // new one make two tests, a move within the cell one. A cell holds the centres whose
+    // quotient by the cell size rounds down to it, which for 7 m cells is not the same as
+    // comparing metres with multiples of 7.
+    struct Case {
+        const char* what;
+        float cellSize;
+        float boundary;  // metres along the axis
+        bool alongX;     // else along z
+    };
+    const Case cases[] = {
+        {"a positive boundary along x", 64.0f, 64.0f, true},
+        {"zero along x", 64.0f, 0.0f, true},
+        {"a negative boundary along z", 64.0f, -128.0f, false},
+        {"7 m cells along x", 7.0f, 70.0f, true},
+        {"7 m cells, a negative boundary along z", 7.0f, -49.0f, false},
+        {"7 m cells far out, where the quotient rounds", 7.0f, 7.0f * 1000003.0f, true},
+        {"the last cell, which reaches on", 64.0f, 0x1p36f, true},
+        {"the first cell, which reaches on", 64.0f, -0x1p36f, true},
+    };
+    const auto cellOf = [](float metres, float size) { return std::clamp(std::floor(metres / size), -0x1p30f, 0x1p30f); };
+    auto& visibility = VisibilitySystem::Of(engine);
+    const Aabb point{glm::vec3(0.0f), glm::vec3(0.0f)};
+    int crossings = 0, stays = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        visibility.SetCellSize(c.cellSize);
+        const float up = std::nextafter(c.boundary, INFINITY), down = std::nextafter(c.boundary, -INFINITY);
+        const float tos[] = {c.boundary, up, std::nextafter(up, INFINITY), down, std::nextafter(down, -INFINITY)};
+        for (const float from : {c.boundary - c.cellSize * 0.5f, c.boundary + c.cellSize * 0.5f})
+            for (const float to : tos) {
+                const auto at = [&c](float metres) {
+                    return c.alongX ? glm::vec3(metres, 0.0f, -30.0f) : glm::vec3(10.0f, 0.0f, metres);
+                };
+                GameObject& a = engine.CreateObject("anchor");
+                a.transform().SetPosition(at(from));
+                a.AddComponent<Renderer>(UnitBox()).SetLocalBounds(point);
+                GameObject& m = engine.CreateObject("mover");
+                m.transform().SetPosition(at(from));
+                m.AddComponent<Renderer>(UnitBox()).SetLocalBounds(point);
+                Frame();
+                m.transform().SetPosition(at(to));
+                Frame();
+                const bool same = cellOf(from, c.cellSize) == cellOf(to, c.cellSize);
+                EXPECT_EQ(visibility.testsLastFrame(), same ? 1u : 2u) << "from " << from << " to " << to;
+                (same ? stays : crossings) += 1;
+                engine.Destroy(a);
+                engine.Destroy(m);
+                Frame();
+            }
+    }
+    EXPECT_GT(stays, 20);  // both ways, or the table proves little
+    EXPECT_GT(crossings, 20);
+}
+
+TEST_F(VisibilityTest, ABoxChangingShapeInPlaceLeavesItsCellWhenItNoLongerFits) {
+    // As above: the anchor and the box share a cell behind the still camera. The box keeps
+    // its centre but takes new local bounds; too wide for a cell, or reaching to infinity, it
+    // goes to the one-by-one list, whose entries are tested on their own: its old cell and
+    // it make two tests.
+    struct Case {
+        const char* what;
+        Aabb local;
+        glm::vec3 scale;
+        std::size_t tests;
+    };
+    const Case cases[] = {
+        {"the same", Aabb::FromCenterExtents(glm::vec3(0.0f), glm::vec3(1.0f)), glm::vec3(1.0f), 1},
+        {"tall, any height fits", Aabb::FromCenterExtents(glm::vec3(0.0f), {1.0f, 5000.0f, 1.0f}), glm::vec3(1.0f), 1},
+        {"wider than a cell along x", Aabb::FromCenterExtents(glm::vec3(0.0f), {32.5f, 1.0f, 1.0f}), glm::vec3(1.0f), 2},
+        {"a cell wide along z", Aabb::FromCenterExtents(glm::vec3(0.0f), {1.0f, 1.0f, 32.0f}), glm::vec3(1.0f), 1},
+        {"wider than a cell along z", Aabb::FromCenterExtents(glm::vec3(0.0f), {1.0f, 1.0f, 32.5f}), glm::vec3(1.0f), 2},
+        // The world box's top overflows to infinity while x and z stay finite.
+        {"reaching up to infinity", Aabb{{-1.0f, 0.0f, -1.0f}, {1.0f, 3e38f, 1.0f}}, {1.0f, 2.0f, 1.0f}, 2},
+    };
+    auto& visibility = VisibilitySystem::Of(engine);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& a = engine.CreateObject("anchor");
+        a.transform().SetPosition({20.0f, 0.0f, -30.0f});
+        a.AddComponent<Renderer>(UnitBox());
+        GameObject& m = engine.CreateObject("changing");
+        m.transform().SetPosition({30.0f, 0.0f, -30.0f});
+        m.transform().SetLocalScale(c.scale);
+        Renderer& changing = m.AddComponent<Renderer>(UnitBox());
+        Frame();
+        changing.SetLocalBounds(c.local);
+        Frame();
+        EXPECT_EQ(visibility.testsLastFrame(), c.tests);
+        EXPECT_FALSE(changing.isVisible());
+        engine.Destroy(a);
+        engine.Destroy(m);
         Frame();
     }
 }
