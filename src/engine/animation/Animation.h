@@ -139,6 +139,10 @@ private:
     void Bind(AnimationState& state);
     Transform* Resolve(Target& target);
     void Apply();
+    // Apply's two ways to the poses it writes: one state with a clip holds all the weight
+    // there is, or the states are blended target by target.
+    void PoseAlone(AnimationState& state);
+    void PoseBlended();
     bool Seen();  // BasedOnRenderers: something seeable below is seen, or nothing below is seeable
     std::string gameObjectName() const;  // for messages
     std::int64_t CurrentFrame() const;   // the engine's frame count; -1 off an object
