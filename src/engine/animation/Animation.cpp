@@ -217,13 +217,22 @@ bool Animation::Seen() {
         for (Seeable* s : gameObject().GetComponentsInChildren<Seeable>(true))
             if (auto* c = dynamic_cast<Component*>(s)) seenBy_.push_back(SeenBy{Ref<Component>(c), s});
         seenGathered_ = true;
+        seenAllAlive_ = kNotChecked;
     }
     if (seenBy_.empty()) return true;  // nothing to be seen by: always posed
+    const std::uint64_t lives = Lifetime::EndedLives();
+    if (lives == seenAllAlive_) {
+        // No life has ended since all of them were found alive, so they all still are.
+        for (const SeenBy& s : seenBy_)
+            if (s.seeable->isVisible()) return true;
+        return false;
+    }
     bool seen = false;
     for (const SeenBy& s : seenBy_) {
         if (!s.component.Get()) seenGathered_ = false;  // one is gone: look again next time
         else if (s.seeable->isVisible()) seen = true;
     }
+    seenAllAlive_ = lives;  // true unless one is gone, and then they are gathered afresh first
     return seen;
 }
 
