@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,13 @@ TEST_F(EngineLifecycle, EveryLifeThatEndsMovesTheCountOfEndedLives) {
         EXPECT_NE(Lifetime::EndedLives(), before);
         if (GameObject* p = engine.Find("parent")) engine.DestroyImmediate(*p);
     }
+    // A component that never joined an object (a template's part) ends with its memory.
+    auto loose = std::make_unique<Journal>(&log, "loose");
+    const Ref<Component> looseRef(loose.get());
+    const std::uint64_t before = Lifetime::EndedLives();
+    loose.reset();
+    EXPECT_FALSE(looseRef);
+    EXPECT_NE(Lifetime::EndedLives(), before);
 }
 
 TEST_F(EngineLifecycle, DestroyImmediateDuringUpdateIsSafe) {
