@@ -203,7 +203,10 @@ void Animation::Sample() {
 void Animation::Rebind() {
     targets_.clear();
     blends_.clear();
-    for (AnimationState& s : states_) s.trackTargets_.clear();
+    for (AnimationState& s : states_) {
+        s.trackTargets_.clear();
+        s.cursors_.clear();
+    }
     seenGathered_ = false;
     seenBy_.clear();
 }
@@ -214,13 +217,22 @@ bool Animation::Seen() {
         for (Seeable* s : gameObject().GetComponentsInChildren<Seeable>(true))
             if (auto* c = dynamic_cast<Component*>(s)) seenBy_.push_back(SeenBy{Ref<Component>(c), s});
         seenGathered_ = true;
+        seenAllAlive_ = kNotChecked;
     }
     if (seenBy_.empty()) return true;  // nothing to be seen by: always posed
+    const std::uint64_t lives = Lifetime::EndedLives();
+    if (lives == seenAllAlive_) {
+        // No life has ended since all of them were found alive, so they all still are.
+        for (const SeenBy& s : seenBy_)
+            if (s.seeable->isVisible()) return true;
+        return false;
+    }
     bool seen = false;
     for (const SeenBy& s : seenBy_) {
         if (!s.component.Get()) seenGathered_ = false;  // one is gone: look again next time
         else if (s.seeable->isVisible()) seen = true;
     }
+    seenAllAlive_ = lives;  // true unless one is gone, and then they are gathered afresh first
     return seen;
 }
 
@@ -277,14 +289,18 @@ void Animation::Advance(float deltaSeconds) {
 
 void Animation::Bind(AnimationState& state) {
     if (!state.clip_ || !state.trackTargets_.empty()) return;
+    state.inTargetOrder_ = true;
     for (const AnimationClip::Track& track : state.clip_->tracks()) {
         auto it = std::find_if(targets_.begin(), targets_.end(), [&](const Target& t) { return t.path == track.path; });
         if (it == targets_.end()) {
             targets_.push_back(Target{track.path, {}, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), glm::vec3(1.0f), false});
             it = targets_.end() - 1;
         }
-        state.trackTargets_.push_back(static_cast<int>(it - targets_.begin()));
+        const int index = static_cast<int>(it - targets_.begin());
+        if (!state.trackTargets_.empty() && index <= state.trackTargets_.back()) state.inTargetOrder_ = false;
+        state.trackTargets_.push_back(index);
     }
+    state.cursors_.assign(state.trackTargets_.size(), AnimationClip::Cursor{});
 }
 
 Transform* Animation::Resolve(Target& target) {
@@ -307,11 +323,56 @@ Transform* Animation::Resolve(Target& target) {
 }
 
 void Animation::Apply() {
+    AnimationState* alone = nullptr;
+    int posing = 0;  // states with a clip and a weight
     for (AnimationState& s : states_)
-        if (s.enabled && s.weight > 0.0f) Bind(s);
-    blends_.assign(targets_.size(), Blend{});
+        if (s.enabled && s.weight > 0.0f) {
+            Bind(s);
+            if (s.clip_) {
+                alone = &s;
+                ++posing;
+            }
+        }
+    // Writes only what changed, so transforms that hold still keep their version; the bones
+    // are written together, so a moved bone's subtree changes once however many of its
+    // descendants move too.
+    poses_.clear();
+    if (posing == 1 && alone->inTargetOrder_) PoseAlone(*alone);
+    else PoseBlended();
+    Transform::SetLocalPoses(std::span<const Transform::LocalPose>(poses_.data(), poses_.size()));
+}
 
-    for (const AnimationState& s : states_) {
+// The blend below with a single state, without the sums: each part of a pose is worked out by
+// the same operations the blend does for it, so the result is the same to the bit, and the
+// transforms come in the same order, since the tracks follow the targets.
+void Animation::PoseAlone(AnimationState& s) {
+    const float w = s.weight;
+    const float t = s.ClipTime();
+    const AnimationClip& clip = *s.clip_;
+    const std::size_t tracks = std::min(s.trackTargets_.size(), clip.tracks().size());
+    for (std::size_t i = 0; i < tracks; ++i) {
+        Target& target = targets_[static_cast<std::size_t>(s.trackTargets_[i])];
+        Transform* tr = Resolve(target);
+        if (!tr) continue;
+        const AnimationClip::Pose pose = clip.Sample(i, t, s.cursors_[i]);
+        Transform::LocalPose& out =
+            poses_.emplace_back(Transform::LocalPose{tr, tr->localPosition(), tr->localRotation(), tr->localScale()});
+        if (pose.hasPosition) {
+            const glm::vec3 sum = glm::vec3(0.0f) + pose.position * w;
+            out.position = w >= 1.0f ? sum / w : sum + target.restPosition * (1.0f - w);
+        }
+        if (pose.hasRotation)
+            out.rotation = glm::normalize(w >= 1.0f ? pose.rotation : glm::slerp(target.restRotation, pose.rotation, w));
+        if (pose.hasScale) {
+            const glm::vec3 sum = glm::vec3(0.0f) + pose.scale * w;
+            out.scale = w >= 1.0f ? sum / w : sum + target.restScale * (1.0f - w);
+        }
+    }
+}
+
+void Animation::PoseBlended() {
+    blends_.assign(targets_.size(), Blend{});
+    for (AnimationState& s : states_) {
         if (!s.enabled || !(s.weight > 0.0f) || !s.clip_) continue;
         const float w = s.weight;
         const float t = s.ClipTime();
@@ -324,7 +385,7 @@ void Animation::Apply() {
                 b.transform = Resolve(targets_[index]);
             }
             if (!b.transform) continue;
-            const AnimationClip::Pose pose = s.clip_->Sample(i, t);
+            const AnimationClip::Pose pose = s.clip_->Sample(i, t, s.cursors_[i]);
             if (pose.hasPosition) {
                 b.position += pose.position * w;
                 b.positionWeight += w;
@@ -341,10 +402,6 @@ void Animation::Apply() {
         }
     }
 
-    // Writes only what changed, so transforms that hold still keep their version; the bones
-    // are written together, so a moved bone's subtree changes once however many of its
-    // descendants move too.
-    poses_.clear();
     for (std::size_t i = 0; i < blends_.size(); ++i) {
         const Blend& b = blends_[i];
         Transform* tr = b.transform;
@@ -362,7 +419,6 @@ void Animation::Apply() {
             pose.scale = b.scaleWeight >= 1.0f ? b.scale / b.scaleWeight
                                                : b.scale + target.restScale * (1.0f - b.scaleWeight);
     }
-    Transform::SetLocalPoses(std::span<const Transform::LocalPose>(poses_.data(), poses_.size()));
 }
 
 }  // namespace engine

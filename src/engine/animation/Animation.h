@@ -139,6 +139,10 @@ private:
     void Bind(AnimationState& state);
     Transform* Resolve(Target& target);
     void Apply();
+    // Apply's two ways to the poses it writes: one state with a clip holds all the weight
+    // there is, or the states are blended target by target.
+    void PoseAlone(AnimationState& state);
+    void PoseBlended();
     bool Seen();  // BasedOnRenderers: something seeable below is seen, or nothing below is seeable
     std::string gameObjectName() const;  // for messages
     std::int64_t CurrentFrame() const;   // the engine's frame count; -1 off an object
@@ -156,6 +160,10 @@ private:
     };
     RunState<std::vector<SeenBy>> seenBy_;
     RunState<bool> seenGathered_{false};
+    // Lifetime::EndedLives() when every one of seenBy_ was last found alive; while it holds,
+    // they are asked only whether they are seen. kNotChecked: not since they were gathered.
+    static constexpr std::uint64_t kNotChecked = ~std::uint64_t{0};
+    RunState<std::uint64_t> seenAllAlive_{kNotChecked};
     // Known to sit on an object (woken, enabled or cloned onto one): before that there is no
     // transform to bind, e.g. while clips are added to a component not yet attached.
     RunState<bool> onObject_{false};

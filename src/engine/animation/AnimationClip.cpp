@@ -23,16 +23,31 @@ template <class Key> void PutKey(std::vector<Key>& keys, const Key& key) {
     else keys.insert(it, key);
 }
 
-// The two keys around `time` and how far between them it lies (0..1).
-template <class Key> std::pair<const Key*, const Key*> Around(const std::vector<Key>& keys, float time, float& f) {
+// The two keys around `time` and how far between them it lies (0..1). `hint` is where the
+// last search ended (see Cursor); it is tried, then the key after it, before a binary search.
+template <class Key>
+std::pair<const Key*, const Key*> Around(const std::vector<Key>& keys, float time, float& f, std::uint32_t& hint) {
     f = 0.0f;
-    if (time <= keys.front().time) return {&keys.front(), &keys.front()};
+    if (!(time > keys.front().time)) return {&keys.front(), &keys.front()};  // not a number holds the first
     if (time >= keys.back().time) return {&keys.back(), &keys.back()};
-    auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
-    auto prev = next - 1;
-    const float span = next->time - prev->time;
-    f = span > 0.0f ? (time - prev->time) / span : 0.0f;
-    return {&*prev, &*next};
+    // front < time < back: exactly one i has keys[i].time <= time < keys[i + 1].time.
+    const auto between = [&](std::size_t i) {
+        return i + 1 < keys.size() && keys[i].time <= time && time < keys[i + 1].time;
+    };
+    std::size_t i = hint;
+    if (!between(i)) {
+        if (between(i + 1)) ++i;
+        else
+            i = static_cast<std::size_t>(std::upper_bound(keys.begin(), keys.end(), time,
+                                                          [](float t, const Key& k) { return t < k.time; }) -
+                                         keys.begin()) - 1;
+    }
+    hint = static_cast<std::uint32_t>(i);
+    const Key& prev = keys[i];
+    const Key& next = keys[i + 1];
+    const float span = next.time - prev.time;
+    f = span > 0.0f ? (time - prev.time) / span : 0.0f;
+    return {&prev, &next};
 }
 
 // Works out each key's arc to the next (see RotationKey), the same way a slerp between the two
@@ -61,9 +76,9 @@ glm::quat SlerpToNext(const AnimationClip::RotationKey& a, const AnimationClip::
     return (glm::sin((1.0f - f) * a.angle) * a.value + glm::sin(f * a.angle) * a.toNext) / a.sinAngle;
 }
 
-glm::vec3 SampleVector(const std::vector<AnimationClip::VectorKey>& keys, float time) {
+glm::vec3 SampleVector(const std::vector<AnimationClip::VectorKey>& keys, float time, std::uint32_t& hint) {
     float f = 0.0f;
-    auto [a, b] = Around(keys, time, f);
+    auto [a, b] = Around(keys, time, f, hint);
     return glm::mix(a->value, b->value, f);
 }
 
@@ -147,21 +162,26 @@ const AnimationClip::Track* AnimationClip::FindTrack(std::string_view path) cons
 }
 
 AnimationClip::Pose AnimationClip::Sample(std::size_t index, float time) const {
+    Cursor cursor;
+    return Sample(index, time, cursor);
+}
+
+AnimationClip::Pose AnimationClip::Sample(std::size_t index, float time, Cursor& cursor) const {
     Pose pose;
     if (index >= tracks_.size()) return pose;
     const Track& track = tracks_[index];
     if (!track.positions.empty()) {
-        pose.position = SampleVector(track.positions, time);
+        pose.position = SampleVector(track.positions, time, cursor.position);
         pose.hasPosition = true;
     }
     if (!track.rotations.empty()) {
         float f = 0.0f;
-        auto [a, b] = Around(track.rotations, time, f);
+        auto [a, b] = Around(track.rotations, time, f, cursor.rotation);
         pose.rotation = a == b ? a->value : glm::normalize(SlerpToNext(*a, *b, f));
         pose.hasRotation = true;
     }
     if (!track.scales.empty()) {
-        pose.scale = SampleVector(track.scales, time);
+        pose.scale = SampleVector(track.scales, time, cursor.scale);
         pose.hasScale = true;
     }
     return pose;

@@ -14,6 +14,7 @@
 // the first key and after the last the nearest key holds.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,6 +68,15 @@ public:
         bool hasScale = false;
     };
 
+    // Where the last sample of one track found its keys: per key list, the index of the key
+    // at or before that time. A guess only (any value is safe): a sample at the same place or
+    // one key on, as from one frame to the next, starts there instead of searching the list.
+    struct Cursor {
+        std::uint32_t position = 0;
+        std::uint32_t rotation = 0;
+        std::uint32_t scale = 0;
+    };
+
     // --- lifecycle ---
     // A negative `lengthSeconds` means: as long as its last key (see length()).
     explicit AnimationClip(std::string name, float lengthSeconds = -1.0f, WrapMode wrapMode = WrapMode::Once);
@@ -91,6 +101,8 @@ public:
     const Track* FindTrack(std::string_view path) const;
     // The pose of track `index` at `time` seconds (not wrapped: the caller maps its own time).
     Pose Sample(std::size_t index, float time) const;
+    // The same, starting from where `cursor` says and leaving it where the keys were found.
+    Pose Sample(std::size_t index, float time, Cursor& cursor) const;
 
 private:
     Track* TrackFor(std::string_view path, float time, const char* what);

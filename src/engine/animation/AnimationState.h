@@ -56,6 +56,11 @@ private:
     // empty until the state is first applied, and again after the bindings are dropped (and
     // in a copy: the bindings point into the original's hierarchy).
     RunState<std::vector<int>> trackTargets_;
+    // For each track, where its last sample found the keys (made with trackTargets_).
+    RunState<std::vector<AnimationClip::Cursor>> cursors_;
+    // trackTargets_ rises through the list: the tracks come in the order of the bound
+    // transforms, so this state alone can be posed track by track.
+    RunState<bool> inTargetOrder_{false};
 };
 
 }  // namespace engine

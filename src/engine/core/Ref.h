@@ -7,6 +7,8 @@
 // only marks the target, which goes (and its Refs empty) with the frame's deferred
 // destruction. DestroyImmediate empties them at once.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 
@@ -20,18 +22,30 @@ public:
     // A copy is a new thing with a life of its own.
     Lifetime(const Lifetime&) : token_(std::make_shared<char>(0)) {}
     Lifetime& operator=(const Lifetime&) { return *this; }
-    virtual ~Lifetime() = default;
+    virtual ~Lifetime() {
+        if (token_) CountEnd();
+    }
 
     std::weak_ptr<char> LifeToken() const { return token_; }
     // True once destroyed (the memory may still be there until the end of the frame).
     bool EndedLife() const { return token_ == nullptr; }
+    // How many lives have ended so far in this process. While it stays the same, every Ref
+    // seen to read its target still does: a list of Refs checked once need not be checked
+    // again until it moves.
+    static std::uint64_t EndedLives() { return ended_.load(std::memory_order_relaxed); }
 
 protected:
     // Ends the life early (before the memory goes), so Refs read empty during teardown.
-    void EndLife() { token_.reset(); }
+    void EndLife() {
+        if (token_) CountEnd();
+        token_.reset();
+    }
 
 private:
+    static void CountEnd() { ended_.fetch_add(1, std::memory_order_relaxed); }
+
     std::shared_ptr<char> token_;
+    static inline std::atomic<std::uint64_t> ended_{0};
 };
 
 inline std::weak_ptr<char> LifeTokenOf(const Lifetime* target) { return target->LifeToken(); }

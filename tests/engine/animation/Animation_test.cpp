@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ float AngleBetween(const glm::quat& a, const glm::quat& b) {
 }
 
 glm::quat Yaw(float degrees) { return Transform::EulerToQuat({0.0f, degrees, 0.0f}); }
+
+// The same bits, so that 0 and -0 count as different.
+template <class T> bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 
 // Slides "Body" from x 0 to x 2 and turns "Body/Head" from yaw 0 to yaw 80 over 2 s: at any
 // time t within the clip, Body is at x = t and Head at yaw 40 t.
@@ -176,6 +180,67 @@ TEST(AnimationClip, RotationSamplesAreTheSlerpOfTheKeysAround) {
             EXPECT_EQ(clip.Sample(0, t).rotation, expected);
         }
     }
+}
+
+// A sample that starts from where the last one found its keys finds the same two keys as a
+// fresh search, wherever the time goes next: on by a frame, back, far off, onto a key, out of
+// the clip at either end, and from a cursor left by another track or holding nonsense.
+TEST(AnimationClip, ACursorFindsTheKeysAFreshSearchFinds) {
+    AnimationClip clip("Gallop");
+    const std::vector<float> times = {0.0f, 0.1f, 0.35f, 0.36f, 0.9f, 1.0f, 1.75f, 2.0f};
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        const float k = static_cast<float>(i);
+        clip.AddPositionKey("Leg", times[i], {k * k, -k, 0.5f * k});
+        // Every other key on the far side of the sphere: the slerp flips it, a wrongly chosen
+        // pair does not.
+        const glm::quat turn = Transform::EulerToQuat({25.0f * k, 40.0f * k, -10.0f * k});
+        clip.AddRotationKey("Leg", times[i], i % 2 ? -turn : turn);
+        clip.AddScaleKey("Leg", times[i] * 0.5f, glm::vec3(1.0f + k));
+    }
+    clip.AddPositionKey("Tail", 0.0f, {0, 0, 0}).AddPositionKey("Tail", 4.0f, {4, 0, 0});
+
+    // The position the keys give at `t`, found by walking the whole list.
+    const auto& keys = clip.tracks()[0].positions;
+    const auto expectedPosition = [&](float t) {
+        if (t <= keys.front().time) return keys.front().value;
+        if (t >= keys.back().time) return keys.back().value;
+        std::size_t i = 0;
+        while (keys[i + 1].time <= t) ++i;
+        return glm::mix(keys[i].value, keys[i + 1].value, (t - keys[i].time) / (keys[i + 1].time - keys[i].time));
+    };
+
+    struct Case {
+        const char* what;
+        AnimationClip::Cursor start;
+        std::vector<float> times;  // sampled in turn with one cursor
+    };
+    const std::vector<Case> cases = {
+        {"frame by frame", {}, {0.0f, 0.05f, 0.1f, 0.15f, 0.3f, 0.355f, 0.4f, 0.95f, 1.2f, 1.9f, 2.0f}},
+        {"onto each key", {}, {0.1f, 0.35f, 0.36f, 0.9f, 1.0f, 1.75f, 0.36f, 0.35f, 0.1f}},
+        {"backwards", {}, {1.99f, 1.5f, 0.95f, 0.5f, 0.355f, 0.2f, 0.05f, 0.0f}},
+        {"jumps and wraps", {}, {1.9f, 0.02f, 1.8f, 0.37f, -1.0f, 0.8f, 5.0f, 0.3f}},
+        {"a cursor far past the end", {1000u, 7u, 4000000000u}, {0.5f, 1.5f, 0.05f}},
+        {"a cursor on the last key", {7u, 7u, 7u}, {1.9f, 0.05f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnimationClip::Cursor cursor = c.start;
+        for (float t : c.times) {
+            SCOPED_TRACE(t);
+            const AnimationClip::Pose fresh = clip.Sample(0, t);
+            const AnimationClip::Pose kept = clip.Sample(0, t, cursor);
+            EXPECT_EQ(kept.position, expectedPosition(t));
+            EXPECT_EQ(kept.position, fresh.position);
+            EXPECT_EQ(kept.rotation, fresh.rotation);
+            EXPECT_EQ(kept.scale, fresh.scale);
+            // A track of two keys sampled with the same cursor leaves it valid for either.
+            AnimationClip::Cursor shared = cursor;
+            EXPECT_EQ(clip.Sample(1, t, shared).position, clip.Sample(1, t).position);
+        }
+    }
+    // A time that is not a number holds the first key.
+    AnimationClip::Cursor cursor;
+    EXPECT_EQ(clip.Sample(0, std::nanf(""), cursor).position, keys.front().value);
 }
 
 TEST(AnimationClip, BadKeysAreRefusedAndKeepWhatIsStored) {
@@ -661,6 +726,85 @@ TEST_F(AnimationTest, APosedFrameChangesEachBoneOnceHoweverManyAboveItMove) {
     const int heard = headChanges.changes;
     Run(0.5);
     EXPECT_EQ(headChanges.changes, heard);
+}
+
+// A clip that holds all the weight there is alone is posed to the very bits the blend of
+// several gives it: a twin horse plays the same clip with a second one that wags only its
+// tail, at full weight, fading in from each bone's rest pose, and above 1.
+TEST_F(AnimationTest, AClipPlayingAloneIsPosedAsInABlend) {
+    GameObject& twin = engine.CreateObject("Twin");
+    GameObject& twinBody = engine.CreateObject("Body", &twin);
+    GameObject& twinHead = engine.CreateObject("Head", &twinBody);
+    engine.CreateObject("Tail", &twin);
+    auto& blended = twin.AddComponent<Animation>();
+    blended.playAutomatically = false;
+    for (GameObject* b : {body, &twinBody})
+        b->transform().SetLocalPose({0.3f, 1.0f, -2.0f}, Transform::EulerToQuat({10, -70, 5}), {1.2f, 1.0f, 0.9f});
+
+    auto clip = SlideClip(WrapMode::Loop);
+    clip->AddRotationKey("Body", 0.0f, glm::vec3(0, 0, 0)).AddRotationKey("Body", 2.0f, glm::vec3(20, 0, 60));
+    clip->AddScaleKey("Body", 0.0f, {1, 1, -0.0f}).AddScaleKey("Body", 2.0f, {1.5f, 0.5f, -0.0f});
+    clip->AddPositionKey("Body/Head", 0.0f, {0, -0.0f, 1}).AddPositionKey("Body/Head", 2.0f, {0, -0.0f, 3});
+    auto wag = std::make_shared<AnimationClip>("Wag", 1.0f, WrapMode::Loop);
+    wag->AddRotationKey("Tail", 0.0f, glm::vec3(0, 0, 20)).AddRotationKey("Tail", 1.0f, glm::vec3(0, 0, -20));
+    animation->AddClip(clip);
+    blended.AddClip(clip);
+    blended.AddClip(wag);
+    animation->Play("Slide");
+    blended.Play("Slide");
+    blended["Wag"].enabled = true;
+
+    for (float weight : {1.0f, 0.75f, 0.3f, 0.125f, 1.5f}) {
+        SCOPED_TRACE(weight);
+        (*animation)["Slide"].weight = weight;
+        blended["Slide"].weight = weight;
+        blended["Wag"].weight = weight;
+        for (int frame = 0; frame < 3; ++frame) {
+            Run(0.125);
+            const Transform& alone = body->transform();
+            const Transform& inBlend = twinBody.transform();
+            EXPECT_TRUE(SameBits(alone.localPosition(), inBlend.localPosition()));
+            EXPECT_TRUE(SameBits(alone.localRotation(), inBlend.localRotation()));
+            EXPECT_TRUE(SameBits(alone.localScale(), inBlend.localScale()));
+            EXPECT_TRUE(SameBits(head->transform().localPosition(), twinHead.transform().localPosition()));
+            EXPECT_TRUE(SameBits(HeadRotation(), twinHead.transform().localRotation()));
+        }
+    }
+    EXPECT_NE(body->transform().localPosition(), glm::vec3(0.3f, 1.0f, -2.0f));  // it did move
+}
+
+namespace {
+// Adds its object's name to a shared list each time the object is told of a change.
+class ChangeLog : public engine::Component {
+public:
+    explicit ChangeLog(std::vector<std::string>& log) : log_(&log) {}
+    void Awake() override { WatchObject(); }
+    void OnObjectChanged() override { log_->push_back(gameObject().name()); }
+
+private:
+    std::vector<std::string>* log_;
+};
+}  // namespace
+
+// The bones are written in the order they were first bound, whichever clips play, so those
+// who hear of the moves hear in the same order: here a clip binds Tail before Body, and a
+// later clip lists Body before Tail.
+TEST_F(AnimationTest, BonesChangeInTheOrderTheyWereFirstBound) {
+    auto first = std::make_shared<AnimationClip>("First", 1.0f, WrapMode::Loop);
+    first->AddPositionKey("Tail", 0.0f, {5, 5, 5}).AddPositionKey("Body", 0.0f, {0, 0, 0});
+    auto later = std::make_shared<AnimationClip>("Later", 1.0f, WrapMode::Loop);
+    later->AddPositionKey("Body", 0.0f, {0, 0, 0}).AddPositionKey("Body", 1.0f, {1, 0, 0});
+    later->AddPositionKey("Tail", 0.0f, {5, 5, 5}).AddPositionKey("Tail", 1.0f, {5, 6, 5});
+    animation->AddClip(first);
+    animation->AddClip(later);
+    animation->Play("First");
+    Run(0.125);
+    std::vector<std::string> log;
+    for (GameObject* o : {body, head, tail}) o->AddComponent<ChangeLog>(log);
+
+    animation->Play("Later");
+    Run(0.125);
+    EXPECT_EQ(log, (std::vector<std::string>{"Tail", "Body", "Head"}));
 }
 
 TEST_F(AnimationTest, APartBelowAMovedBoneIsSeenAndLostAsItMoves) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,46 @@ TEST_F(EngineLifecycle, DestroyingAComponentLeavesTheObject) {
     EXPECT_EQ(log, (Log{"a.OnDisable", "a.OnDestroy"}));
     EXPECT_FALSE(aRef);
     EXPECT_EQ(o.components().size(), 1u);
+}
+
+// The count of ended lives moves with every Ref that empties, however its target goes, so a
+// list of Refs found alive needs no second look while it stays; frames in which nothing goes
+// leave it as it is.
+TEST_F(EngineLifecycle, EveryLifeThatEndsMovesTheCountOfEndedLives) {
+    struct Case {
+        const char* what;
+        void (*end)(Engine&, GameObject& parent, Component& part);
+    };
+    const Case cases[] = {
+        {"the part destroyed", [](Engine& e, GameObject&, Component& c) { e.Destroy(c); }},
+        {"its object destroyed", [](Engine& e, GameObject&, Component& c) { e.Destroy(c.gameObject()); }},
+        {"its parent destroyed", [](Engine& e, GameObject& p, Component&) { e.Destroy(p); }},
+        {"its object destroyed at once", [](Engine& e, GameObject&, Component& c) { e.DestroyImmediate(c.gameObject()); }},
+        {"its parent destroyed at once", [](Engine& e, GameObject& p, Component&) { e.DestroyImmediate(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& parent = engine.CreateObject("parent");
+        GameObject& child = engine.CreateObject("child", &parent);
+        Component& part = child.AddComponent<Journal>(&log, "part");
+        const Ref<Component> ref(part);
+        Frame();
+        const std::uint64_t before = Lifetime::EndedLives();
+        Frame();
+        EXPECT_EQ(Lifetime::EndedLives(), before) << "nothing went";
+        c.end(engine, parent, part);
+        Frame();
+        EXPECT_FALSE(ref);
+        EXPECT_NE(Lifetime::EndedLives(), before);
+        if (GameObject* p = engine.Find("parent")) engine.DestroyImmediate(*p);
+    }
+    // A component that never joined an object (a template's part) ends with its memory.
+    auto loose = std::make_unique<Journal>(&log, "loose");
+    const Ref<Component> looseRef(loose.get());
+    const std::uint64_t before = Lifetime::EndedLives();
+    loose.reset();
+    EXPECT_FALSE(looseRef);
+    EXPECT_NE(Lifetime::EndedLives(), before);
 }
 
 TEST_F(EngineLifecycle, DestroyImmediateDuringUpdateIsSafe) {
