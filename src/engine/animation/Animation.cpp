@@ -21,6 +21,16 @@ float Wrap(float value, float period) {
     if (r < 0.0f) r += period;
     return r >= period ? 0.0f : r;
 }
+
+// A blended value and the weight it holds: the weighted mean at a full weight or more, topped up
+// with the rest pose below it. One state alone and a blend of several end here alike, so a
+// clip alone gives the same bits either way.
+glm::vec3 FilledToRest(const glm::vec3& sum, float weight, const glm::vec3& rest) {
+    return weight >= 1.0f ? sum / weight : sum + rest * (1.0f - weight);
+}
+glm::quat FilledToRest(const glm::quat& blended, float weight, const glm::quat& rest) {
+    return glm::normalize(weight >= 1.0f ? blended : glm::slerp(rest, blended, weight));
+}
 }  // namespace
 
 // --- lifecycle ----------------------------------------------------------------------------
@@ -357,16 +367,10 @@ void Animation::PoseAlone(AnimationState& s) {
         const AnimationClip::Pose pose = clip.Sample(i, t, s.cursors_[i]);
         Transform::LocalPose& out =
             poses_.emplace_back(Transform::LocalPose{tr, tr->localPosition(), tr->localRotation(), tr->localScale()});
-        if (pose.hasPosition) {
-            const glm::vec3 sum = glm::vec3(0.0f) + pose.position * w;
-            out.position = w >= 1.0f ? sum / w : sum + target.restPosition * (1.0f - w);
-        }
-        if (pose.hasRotation)
-            out.rotation = glm::normalize(w >= 1.0f ? pose.rotation : glm::slerp(target.restRotation, pose.rotation, w));
-        if (pose.hasScale) {
-            const glm::vec3 sum = glm::vec3(0.0f) + pose.scale * w;
-            out.scale = w >= 1.0f ? sum / w : sum + target.restScale * (1.0f - w);
-        }
+        // The sums start from zero, as a blend's do (a signed zero comes out the same).
+        if (pose.hasPosition) out.position = FilledToRest(glm::vec3(0.0f) + pose.position * w, w, target.restPosition);
+        if (pose.hasRotation) out.rotation = FilledToRest(pose.rotation, w, target.restRotation);
+        if (pose.hasScale) out.scale = FilledToRest(glm::vec3(0.0f) + pose.scale * w, w, target.restScale);
     }
 }
 
@@ -409,15 +413,9 @@ void Animation::PoseBlended() {
         const Target& target = targets_[i];
         Transform::LocalPose& pose =
             poses_.emplace_back(Transform::LocalPose{tr, tr->localPosition(), tr->localRotation(), tr->localScale()});
-        if (b.positionWeight > 0.0f)
-            pose.position = b.positionWeight >= 1.0f ? b.position / b.positionWeight
-                                                     : b.position + target.restPosition * (1.0f - b.positionWeight);
-        if (b.rotationWeight > 0.0f)
-            pose.rotation = glm::normalize(
-                b.rotationWeight >= 1.0f ? b.rotation : glm::slerp(target.restRotation, b.rotation, b.rotationWeight));
-        if (b.scaleWeight > 0.0f)
-            pose.scale = b.scaleWeight >= 1.0f ? b.scale / b.scaleWeight
-                                               : b.scale + target.restScale * (1.0f - b.scaleWeight);
+        if (b.positionWeight > 0.0f) pose.position = FilledToRest(b.position, b.positionWeight, target.restPosition);
+        if (b.rotationWeight > 0.0f) pose.rotation = FilledToRest(b.rotation, b.rotationWeight, target.restRotation);
+        if (b.scaleWeight > 0.0f) pose.scale = FilledToRest(b.scale, b.scaleWeight, target.restScale);
     }
 }
 
